@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <stdexcept>
+
+class QTextDocument;
+
+// The letter body's exchange format: Rich Text Format, read into and written from a
+// QTextDocument. Qt itself has no RTF support.
+namespace rtf {
+
+// Raised when bytes cannot be read as RTF (not RTF, truncated, nested too deeply, a \bin
+// running past the end). The document loader turns it into its own fallback and messages.
+class RtfError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Group nesting allowed before the reader gives up; far above what real writers produce.
+inline constexpr int kMaxGroupDepth = 1'000'000;
+
+// Replaces the content of `doc` by the RTF document in `bytes`. On error `doc` may hold a
+// partial reading; callers that must not change on failure read into a scratch document.
+void read(QByteArrayView bytes, QTextDocument& doc);
+
+// The whole document as one complete RTF document, starting "{\rtf1\ansi\ansicpg1252\deff0".
+// Every run carries its font, size, bold, italic, underline and colour explicitly.
+QByteArray write(const QTextDocument& doc);
+
+} // namespace rtf
