@@ -31,7 +31,9 @@ private slots:
     void substitutes_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("spanish stays") << QStringLiteral("Año ñandú €") << QByteArray("A\xF1o \xF1and\xFA \x80");
+        QTest::newRow("spanish stays") << QStringLiteral("Año ñandú €")
+                                       << QByteArray("A\xF1o \xF1"
+                                                     "and\xFA \x80");
         QTest::newRow("accent dropped") << QStringLiteral("ąćęł") << QByteArray("acel");
         QTest::newRow("non-breaking hyphen") << QStringLiteral("a\u2011b") << QByteArray("a-b");
         QTest::newRow("cyrillic") << QStringLiteral("Жж") << QByteArray("??");

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "DocumentKind.h"
+
+#include <QDate>
+#include <QHash>
+#include <QLocale>
+#include <QObject>
+#include <QTextDocument>
+
+// One filled-in form: its kind, the text of each field, the telegram's date and the letter
+// body. No widgets: the editor panels bind their controls to it, and the command line and the
+// file code use it directly.
+class Document : public QObject {
+    Q_OBJECT
+public:
+    explicit Document(DocumentKind kind, QObject* parent = nullptr);
+
+    DocumentKind kind() const { return m_kind; }
+    const KindSpec& spec() const { return kindSpec(m_kind); }
+    const QStringList& fieldOrder() const { return spec().fieldOrder; }
+
+    // The text of a field by name; for the date field, the text the date field shows.
+    QString text(const QString& fieldName) const;
+    // Sets a field's text; a leading field also sets the field it leads. A field holds one
+    // line, so line breaks become spaces. Writing the date field parses the text as a date.
+    void setText(const QString& fieldName, const QString& text);
+
+    // The telegram's date, or a null QDate when it holds none.
+    QDate date() const { return m_date; }
+    void setDate(QDate date);
+    QString dateText() const;
+    // Reads a date typed or stored in the user's short date format; a null QDate if it is none.
+    QDate parseDate(const QString& text) const;
+
+    // The locale whose short date format the date field shows (the user's, by default).
+    const QLocale& locale() const { return m_locale; }
+    void setLocale(const QLocale& locale) { m_locale = locale; }
+    // The short date format of a locale, with a four-digit year so a date survives a save.
+    static QString shortDateFormat(const QLocale& locale);
+
+    QTextDocument* body() { return &m_body; }
+    const QTextDocument* body() const { return &m_body; }
+    // The kind's default body font, which text typed into an empty body takes.
+    QFont bodyFont() const;
+
+signals:
+    void fieldChanged(const QString& fieldName, const QString& text);
+    void dateChanged(QDate date);
+
+private:
+    DocumentKind m_kind;
+    QHash<QString, QString> m_fields;
+    QDate m_date;
+    QLocale m_locale = QLocale::system();
+    QTextDocument m_body;
+};

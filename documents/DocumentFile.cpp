@@ -1,0 +1,204 @@
+#include "DocumentFile.h"
+
+#include "AppError.h"
+#include "Document.h"
+#include "Rtf.h"
+#include "Windows1252.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QtEndian>
+#include <memory>
+
+namespace {
+
+const QString kStreamReadError = QStringLiteral("Stream read error");
+const QString kStreamWriteError = QStringLiteral("Stream write error");
+const QString kFailedToSave = QStringLiteral("Failed to Save Stream");
+const QString kFailedToLoad = QStringLiteral("Failed to Load Stream");
+
+QByteArray fieldList(const Document& doc) {
+    const bool named = doc.spec().fileVariant == FileVariant::Named;
+    QString lines;
+    for (const QString& name : doc.fieldOrder()) {
+        if (named)
+            lines += name + QLatin1Char('=');
+        lines += doc.text(name);
+        lines += QLatin1String("\r\n");
+    }
+    return cp1252::encode(lines);
+}
+
+QByteArray header(const QByteArray& list) {
+    QByteArray out(4, '\0');
+    qToLittleEndian<qint32>(qint32(list.size()), out.data());
+    return out + list;
+}
+
+// The field list as text: a byte-order mark picks UTF-8 or UTF-16, else Windows-1252.
+QString decodeFieldList(QByteArrayView bytes) {
+    QString text;
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        text = QString::fromUtf8(bytes.sliced(3));
+    } else if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        auto decoder = QStringDecoder(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE
+                                                                   : QStringDecoder::Utf16BE);
+        text = decoder(bytes.sliced(2));
+    } else {
+        text = cp1252::decode(bytes);
+    }
+    const qsizetype nul = text.indexOf(QChar(0));
+    if (nul >= 0)
+        text.truncate(nul);
+    return text;
+}
+
+// CR LF, a lone CR and a lone LF each end a line; a break at the very end adds no line.
+QStringList splitLines(const QString& text) {
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines.append(text.mid(start));
+    return lines;
+}
+
+// The new field texts, in field order, as loading gives them to the document.
+QList<std::pair<QString, QString>> namedFields(const Document& doc, const QStringList& lines) {
+    QList<std::pair<QString, QString>> out;
+    for (const QString& name : doc.fieldOrder()) {
+        QString value;
+        for (const QString& line : lines) {
+            const qsizetype eq = line.indexOf(QLatin1Char('='));
+            if (eq >= 0 && QStringView(line).left(eq).compare(name, Qt::CaseInsensitive) == 0) {
+                value = line.mid(eq + 1);
+                break;
+            }
+        }
+        out.append({name, value});
+    }
+    return out;
+}
+
+QList<std::pair<QString, QString>> positionalFields(const Document& doc, const QStringList& lines) {
+    QList<std::pair<QString, QString>> out;
+    const QStringList& order = doc.fieldOrder();
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        if (i >= lines.size())
+            throw AppError(QStringLiteral("List index out of bounds (%1)").arg(i));
+        out.append({order.at(i), lines.at(i)});
+    }
+    return out;
+}
+
+bool isRtf(QByteArrayView body) {
+    return body.size() >= 5 &&
+           QByteArrayView(body.first(5)).compare("{\\rtf", Qt::CaseInsensitive) == 0;
+}
+
+// Plain text in Windows-1252, one paragraph per line, in the body's default font. Bytes
+// that are no text at all (NUL) make it fail, so binary garbage is refused, not shown.
+void readPlainText(QByteArrayView bytes, QTextDocument& doc) {
+    if (bytes.contains('\0'))
+        throw rtf::RtfError("not text");
+    doc.clear();
+    QTextCursor cursor(&doc);
+    const QStringList lines = splitLines(cp1252::decode(bytes));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        cursor.insertText(lines.at(i));
+    }
+}
+
+using BodyReader = void (*)(QByteArrayView, QTextDocument&);
+
+void readRtf(QByteArrayView bytes, QTextDocument& doc) {
+    rtf::read(bytes, doc);
+}
+
+// Picks the reader that succeeds on the body: RTF for "{\rtf", plain text otherwise, each
+// falling back to the other. Trying happens on a scratch document, so failure changes nothing.
+BodyReader chooseBodyReader(QByteArrayView body, const QFont& defaultFont) {
+    const BodyReader first = isRtf(body) ? readRtf : readPlainText;
+    const BodyReader second = first == readRtf ? readPlainText : readRtf;
+    for (BodyReader reader : {first, second}) {
+        QTextDocument scratch;
+        scratch.setDefaultFont(defaultFont);
+        try {
+            reader(body, scratch);
+            return reader;
+        } catch (const rtf::RtfError&) {
+        }
+    }
+    throw AppError(kFailedToLoad);
+}
+
+} // namespace
+
+namespace DocumentFile {
+
+QByteArray toBytes(const Document& doc) {
+    return header(fieldList(doc)) + rtf::write(*doc.body());
+}
+
+void fromBytes(Document& doc, QByteArrayView bytes) {
+    // Everything is read and checked before the document changes.
+    if (bytes.size() < 4)
+        throw AppError(kStreamReadError);
+    const qint32 n = qFromLittleEndian<qint32>(bytes.data());
+    if (n <= 0 || n > bytes.size() - 4)
+        throw AppError(kStreamReadError);
+    const QStringList lines = splitLines(decodeFieldList(bytes.sliced(4, n)));
+    const auto fields = doc.spec().fileVariant == FileVariant::Named ? namedFields(doc, lines)
+                                                                     : positionalFields(doc, lines);
+    const QByteArrayView body = bytes.sliced(4 + n);
+    const BodyReader reader = chooseBodyReader(body, doc.bodyFont());
+
+    // Fields in field order, so each lower copy ends with its own stored text.
+    for (const auto& [name, value] : fields)
+        doc.setText(name, value);
+    QTextDocument* target = doc.body();
+    const bool undo = target->isUndoRedoEnabled();
+    target->setUndoRedoEnabled(false);
+    reader(body, *target);
+    target->setUndoRedoEnabled(undo);
+}
+
+void SaveToFile(const Document& doc, const QString& aFn) {
+    const QByteArray head = header(fieldList(doc));
+    const QByteArray body = rtf::write(*doc.body());
+    // Written beside the target and renamed over it only when complete.
+    QSaveFile file(aFn);
+    if (!file.open(QIODevice::WriteOnly))
+        throw AppError(
+            QStringLiteral("Cannot create file \"%1\". %2").arg(aFn, file.errorString()));
+    if (file.write(head) != head.size() || !file.flush())
+        throw AppError(kStreamWriteError);
+    if (file.write(body) != body.size() || !file.flush() || !file.commit())
+        throw AppError(kFailedToSave);
+}
+
+void LoadFromFile(Document& doc, const QString& aFn) {
+    QFile file(aFn);
+    if (!file.open(QIODevice::ReadOnly))
+        throw AppError(QStringLiteral("Cannot open file \"%1\". %2").arg(aFn, file.errorString()));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw AppError(kStreamReadError);
+    fromBytes(doc, bytes);
+}
+
+} // namespace DocumentFile

@@ -1,0 +1,107 @@
+#include "Document.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+class TestDocument : public QObject {
+    Q_OBJECT
+private slots:
+    void fieldTablesHoldEveryFieldOnce() {
+        for (DocumentKind kind : kAllKinds) {
+            const KindSpec& spec = kindSpec(kind);
+            QCOMPARE(spec.fieldOrder.size(), spec.fields.size());
+            QCOMPARE(spec.fieldOrder.size(), kind == DocumentKind::Telegrama ? 13 : 20);
+            for (const FieldSpec& field : spec.fields)
+                QVERIFY2(spec.fieldOrder.count(field.name) == 1, qPrintable(field.name));
+            // Every leading field comes before the field it leads in the file order.
+            for (const FieldSpec& field : spec.fields)
+                if (!field.leads.isEmpty())
+                    QVERIFY(spec.fieldOrder.indexOf(field.name) <
+                            spec.fieldOrder.indexOf(field.leads));
+            QCOMPARE(kindFromName(spec.name), std::optional<DocumentKind>(kind));
+        }
+        QCOMPARE(kindSpec(DocumentKind::Telegrama).fieldOrder.indexOf(kDateFieldName), 10);
+    }
+
+    void boldNameFields() {
+        auto bold = [](DocumentKind kind) {
+            QStringList names;
+            for (const FieldSpec& f : kindSpec(kind).fields)
+                if (f.bold)
+                    names << f.name;
+            return names;
+        };
+        const QStringList nameFields{"Edit2", "Edit11", "Edit16", "Edit21"};
+        QCOMPARE(bold(DocumentKind::CartaDocumentoCA), nameFields);
+        QCOMPARE(bold(DocumentKind::CartaDocumentoOCA), nameFields);
+        QVERIFY(bold(DocumentKind::CartaDocumentoAndreani).isEmpty());
+        QVERIFY(bold(DocumentKind::Telegrama).isEmpty());
+    }
+
+    void leadingFieldWritesThrough() {
+        for (DocumentKind kind : {DocumentKind::CartaDocumentoCA, DocumentKind::CartaDocumentoOCA,
+                                  DocumentKind::CartaDocumentoAndreani}) {
+            Document doc(kind);
+            doc.setText("Edit2", "Juan Pérez");
+            QCOMPARE(doc.text("Edit16"), QString("Juan Pérez"));
+            doc.setText("Edit16", "J. Pérez");
+            QCOMPARE(doc.text("Edit2"), QString("Juan Pérez"));
+            doc.setText("Edit2", "Juan A. Pérez");
+            QCOMPARE(doc.text("Edit16"), QString("Juan A. Pérez"));
+            doc.setText("Edit7", "Córdoba");
+            doc.setText("Edit7", "");
+            QCOMPARE(doc.text("Edit17"), QString());
+        }
+    }
+
+    void changeNotificationNamesEveryChangedField() {
+        Document doc(DocumentKind::CartaDocumentoCA);
+        QSignalSpy spy(&doc, &Document::fieldChanged);
+        doc.setText("Edit3", "Av. Siempre Viva 742");
+        QCOMPARE(spy.size(), 2);
+        QCOMPARE(spy.at(0).at(0).toString(), QString("Edit3"));
+        QCOMPARE(spy.at(1).at(0).toString(), QString("Edit15"));
+        doc.setText("Edit3", "Av. Siempre Viva 742");
+        QCOMPARE(spy.size(), 2); // no change, no notification
+    }
+
+    void fieldsHoldOneLine() {
+        Document doc(DocumentKind::Telegrama);
+        doc.setText("Edit2", "a=b\r\nc");
+        QCOMPARE(doc.text("Edit2"), QString("a=b  c"));
+    }
+
+    void telegramDateShowsShortFormatWithFullYear() {
+        Document doc(DocumentKind::Telegrama);
+        doc.setLocale(QLocale(QLocale::Spanish, QLocale::Argentina));
+        QCOMPARE(doc.text(kDateFieldName), QString());
+        doc.setDate(QDate(2026, 12, 9));
+        const QString shown = doc.text(kDateFieldName);
+        QVERIFY2(shown.contains("2026"), qPrintable(shown));
+        QCOMPARE(doc.parseDate(shown), QDate(2026, 12, 9));
+        doc.setText(kDateFieldName, "");
+        QVERIFY(doc.date().isNull());
+        doc.setText(kDateFieldName, "no es fecha");
+        QVERIFY(doc.date().isNull());
+    }
+
+    void twoDigitYearIsThisCentury() {
+        Document doc(DocumentKind::Telegrama);
+        doc.setLocale(QLocale(QLocale::Spanish, QLocale::Argentina));
+        const QString twoDigit = QLocale(QLocale::Spanish, QLocale::Argentina)
+                                     .toString(QDate(2026, 3, 1), QLocale::ShortFormat);
+        QCOMPARE(doc.parseDate(twoDigit), QDate(2026, 3, 1));
+    }
+
+    void bodyStartsInTheKindsFont() {
+        Document carta(DocumentKind::CartaDocumentoCA);
+        QCOMPARE(carta.body()->defaultFont().family(), QString("Tahoma"));
+        QCOMPARE(carta.body()->defaultFont().pointSize(), 10);
+        Document oca(DocumentKind::CartaDocumentoOCA);
+        QCOMPARE(oca.body()->defaultFont().family(), QString("Arial"));
+        QCOMPARE(oca.body()->defaultFont().pointSize(), 8);
+    }
+};
+
+QTEST_MAIN(TestDocument)
+#include "tst_document.moc"

@@ -1,0 +1,333 @@
+#include "AppError.h"
+#include "Document.h"
+#include "DocumentFile.h"
+#include "Rtf.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+QByteArray withLength(const QByteArray& list, const QByteArray& body = "{\\rtf1 cuerpo}") {
+    QByteArray out(4, '\0');
+    const quint32 n = quint32(list.size());
+    for (int i = 0; i < 4; ++i)
+        out[i] = char((n >> (8 * i)) & 0xFF);
+    return out + list + body;
+}
+
+QByteArray namedList(const QStringList& lines, const char* eol = "\r\n") {
+    QByteArray out;
+    for (const QString& line : lines)
+        out += line.toLatin1() + eol;
+    return out;
+}
+
+// A document with something in every part, so that any change shows.
+void fill(Document& doc) {
+    for (const QString& name : doc.fieldOrder())
+        if (name != kDateFieldName)
+            doc.setText(name, "antes " + name);
+    if (doc.spec().hasDate())
+        doc.setDate(QDate(2020, 1, 2));
+    QTextCursor(doc.body()).insertText("Cuerpo anterior");
+}
+
+QString loadError(Document& doc, const QByteArray& bytes) {
+    try {
+        DocumentFile::fromBytes(doc, bytes);
+    } catch (const AppError& e) {
+        return e.message();
+    }
+    return QString();
+}
+
+} // namespace
+
+class TestDocumentFile : public QObject {
+    Q_OBJECT
+private slots:
+
+    void emptyDocumentsHaveKnownLengths() {
+        Document carta(DocumentKind::CartaDocumentoCA);
+        const QByteArray bytes = DocumentFile::toBytes(carta);
+        QCOMPARE(bytes.left(4), QByteArray("\xAC\x00\x00\x00", 4));
+        QVERIFY(bytes.mid(4, 172).startsWith("Edit2=\r\nEdit3=\r\n"));
+        QVERIFY(bytes.mid(4, 172).endsWith("Edit21=\r\n"));
+        QVERIFY(bytes.mid(4 + 172).startsWith("{\\rtf1\\ansi\\ansicpg1252\\deff0"));
+
+        Document telegram(DocumentKind::Telegrama);
+        const QByteArray tbytes = DocumentFile::toBytes(telegram);
+        QCOMPARE(tbytes.left(4 + 26),
+                 QByteArray("\x1A\x00\x00\x00", 4) + QByteArray("\r\n").repeated(13));
+    }
+
+    void fieldListIsWindows1252InFieldOrder() {
+        Document oca(DocumentKind::CartaDocumentoOCA);
+        oca.setText("Edit2", "Peña = Señor");
+        oca.setText("Edit11", "Łódź €");
+        const QByteArray bytes = DocumentFile::toBytes(oca);
+        const QByteArray list = bytes.mid(4, bytes.indexOf("{\\rtf") - 4);
+        QVERIFY(list.startsWith("Edit2=Pe\xF1"
+                                "a = Se\xF1or\r\nEdit3=\r\n"));
+        // OCA writes the recipient's name right after the sender's block.
+        QVERIFY(list.contains("Edit6=\r\nEdit11=L\xF3"
+                              "dz \x80\r\nEdit10="));
+    }
+
+    void loadingRules_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QByteArray>("list");
+        QTest::addColumn<QStringList>("expected"); // "name=text" pairs that must hold afterwards
+        const int ca = int(DocumentKind::CartaDocumentoCA), tel = int(DocumentKind::Telegrama);
+        QTest::newRow("CR LF") << ca << namedList({"Edit2=Ana", "Edit3=Calle 1"})
+                               << QStringList{"Edit2=Ana", "Edit3=Calle 1", "Edit16="};
+        QTest::newRow("lone CR") << ca << namedList({"Edit2=Ana", "Edit3=Calle 1"}, "\r")
+                                 << QStringList{"Edit2=Ana", "Edit3=Calle 1"};
+        QTest::newRow("lone LF, no final break") << ca << QByteArray("Edit2=Ana\nEdit3=Calle 1")
+                                                 << QStringList{"Edit2=Ana", "Edit3=Calle 1"};
+        QTest::newRow("names ignore case")
+            << ca << namedList({"EDIT2=Ana", "edit3=x"}) << QStringList{"Edit2=Ana", "Edit3=x"};
+        QTest::newRow("first = splits")
+            << ca << namedList({"Edit2=a=b="}) << QStringList{"Edit2=a=b="};
+        QTest::newRow("first matching line wins")
+            << ca << namedList({"Edit2=uno", "Edit2=dos"}) << QStringList{"Edit2=uno"};
+        QTest::newRow("missing line empties field and its copy")
+            << ca << namedList({"Edit2=Ana", "Edit17=propio"})
+            << QStringList{"Edit7=", "Edit17=propio", "Edit8=", "Edit18="};
+        QTest::newRow("lower copy keeps its own text")
+            << ca << namedList({"Edit2=Ana", "Edit16=A. Gómez"})
+            << QStringList{"Edit2=Ana", "Edit16=A. Gómez"};
+        QTest::newRow("junk lines ignored")
+            << ca << namedList({"sin igual", "Otro=1", "Edit4=5000"})
+            << QStringList{"Edit4=5000", "Edit2="};
+        QTest::newRow("NUL ends the list") << ca << QByteArray("Edit2=Ana\r\n\0Edit3=x\r\n", 22)
+                                           << QStringList{"Edit2=Ana", "Edit3="};
+        QTest::newRow("UTF-8 mark") << ca
+                                    << QByteArray("\xEF\xBB\xBF"
+                                                  "Edit2=Mu\xC3\xB1oz \xD0\x96\r\n")
+                                    << QStringList{"Edit2=Muñoz Ж"};
+        QTest::newRow("UTF-16LE mark") << ca
+                                       << QByteArray("\xFF\xFE"
+                                                     "E\0d\0i\0t\0002\0=\0\xF1\0\r\0\n\0",
+                                                     20)
+                                       << QStringList{"Edit2=ñ"};
+        QTest::newRow("UTF-16BE mark")
+            << ca << QByteArray("\xFE\xFF\0E\0d\0i\0t\0002\0=\0\xF1\0\r\0\n", 20)
+            << QStringList{"Edit2=ñ"};
+        QTest::newRow("Windows-1252") << ca
+                                      << QByteArray("Edit2=\x93"
+                                                    "Pe\xF1"
+                                                    "a\x94\r\n")
+                                      << QStringList{"Edit2=“Peña”"};
+        QStringList lines;
+        for (int i = 1; i <= 13; ++i)
+            lines << QString("linea%1").arg(i);
+        lines[10] = "9/12/2026";
+        QTest::newRow("telegram by position")
+            << tel << namedList(lines + QStringList{"sobra"})
+            << QStringList{"Edit2=linea1",   "Edit3=linea2",
+                           "Edit13=linea10", "RzDateTimeEdit1=9/12/2026",
+                           "Edit6=linea12",  "Edit12=linea13"};
+        lines[10] = "31/02/2026";
+        QTest::newRow("telegram bad date is no date")
+            << tel << namedList(lines) << QStringList{"RzDateTimeEdit1=", "Edit12=linea13"};
+        QStringList named;
+        for (const QString& name : kindSpec(DocumentKind::CartaDocumentoCA).fieldOrder)
+            named << name + "=v" + name;
+        QTest::newRow("named file into telegram")
+            << tel << namedList(named)
+            << QStringList{"Edit2=Edit2=vEdit2", "Edit3=Edit3=vEdit3",
+                           "RzDateTimeEdit1=", "Edit12=Edit14=vEdit14"};
+        QTest::newRow("positional file into carta")
+            << ca << namedList(lines) << QStringList{"Edit2=", "Edit21="};
+    }
+    void loadingRules() {
+        QFETCH(int, kind);
+        QFETCH(QByteArray, list);
+        QFETCH(QStringList, expected);
+        Document doc{DocumentKind(kind)};
+        doc.setLocale(QLocale(QLocale::Spanish, QLocale::Argentina));
+        fill(doc);
+        DocumentFile::fromBytes(doc, withLength(list));
+        for (const QString& pair : expected) {
+            const qsizetype eq = pair.indexOf('=');
+            QCOMPARE(doc.text(pair.left(eq)), pair.mid(eq + 1));
+        }
+        QCOMPARE(doc.body()->toPlainText(), QString("cuerpo"));
+    }
+
+    void bodyForms_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("rtf") << QByteArray("{\\rtf1\\ansi {\\b Hola} mundo\\par fin}")
+                             << "Hola mundo\nfin";
+        QTest::newRow("rtf any case") << QByteArray("{\\RTF1 x}") << "x";
+        QTest::newRow("plain text")
+            << QByteArray("Se\xF1or:\r\nle comunico\nque") << "Señor:\nle comunico\nque";
+        QTest::newRow("broken rtf falls back to text")
+            << QByteArray("{\\rtf1 sin cerrar") << "{\\rtf1 sin cerrar";
+        QTest::newRow("empty") << QByteArray() << "";
+    }
+    void bodyForms() {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, text);
+        Document doc(DocumentKind::CartaDocumentoOCA);
+        fill(doc);
+        DocumentFile::fromBytes(doc, withLength(namedList({"Edit2=x"}), body));
+        QCOMPARE(doc.body()->toPlainText(), text);
+    }
+
+    void plainTextTakesTheDefaultFont() {
+        Document doc(DocumentKind::CartaDocumentoCA);
+        DocumentFile::fromBytes(doc, withLength(namedList({"Edit2=x"}), "hola"));
+        const QFont font = doc.body()->begin().begin().fragment().charFormat().font().resolve(
+            doc.body()->defaultFont());
+        QCOMPARE(font.family(), QString("Tahoma"));
+        QCOMPARE(font.pointSize(), 10);
+    }
+
+    void errorsLeaveTheDocumentUnchanged_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        const int ca = int(DocumentKind::CartaDocumentoCA), tel = int(DocumentKind::Telegrama);
+        QTest::newRow("empty file") << ca << QByteArray() << "Stream read error";
+        QTest::newRow("three bytes") << ca << QByteArray("\x01\0\0", 3) << "Stream read error";
+        QTest::newRow("zero length")
+            << ca << QByteArray("\0\0\0\0{\\rtf1 x}", 12) << "Stream read error";
+        QTest::newRow("negative length") << ca
+                                         << QByteArray("\xFF\xFF\xFF\xFF"
+                                                       "Edit2=x")
+                                         << "Stream read error";
+        QTest::newRow("length past the end") << ca
+                                             << QByteArray("\x20\0\0\0"
+                                                           "Edit2=x\r\n",
+                                                           13)
+                                             << "Stream read error";
+        QTest::newRow("telegram short of lines")
+            << tel
+            << withLength(namedList({"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l"}))
+            << "List index out of bounds (12)";
+        QTest::newRow("telegram empty list")
+            << tel << withLength("\0", "") << "List index out of bounds (0)";
+        QTest::newRow("body neither rtf nor text")
+            << ca << withLength(namedList({"Edit2=x"}), QByteArray("{\\rtf1 \\bin99 \0\0", 16))
+            << "Failed to Load Stream";
+    }
+    void errorsLeaveTheDocumentUnchanged() {
+        QFETCH(int, kind);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        Document doc{DocumentKind(kind)};
+        fill(doc);
+        const QByteArray before = DocumentFile::toBytes(doc);
+        QCOMPARE(loadError(doc, bytes), message);
+        QCOMPARE(DocumentFile::toBytes(doc), before);
+    }
+
+    void roundTripThroughAFile() {
+        QTemporaryDir dir;
+        for (DocumentKind kind : kAllKinds) {
+            Document doc(kind);
+            fill(doc);
+            doc.setText(doc.fieldOrder().first(), "Razón = S.A. «Año»");
+            QTextCursor cursor(doc.body());
+            QTextCharFormat bold;
+            bold.setFontWeight(QFont::Bold);
+            cursor.insertText(" negrita Ж", bold);
+            const QString path = dir.filePath("doc" + kindSpec(kind).extension);
+            DocumentFile::SaveToFile(doc, path);
+
+            Document back(kind);
+            DocumentFile::LoadFromFile(back, path);
+            for (const QString& name : doc.fieldOrder())
+                QCOMPARE(back.text(name), doc.text(name));
+            QCOMPARE(back.date(), doc.date());
+            QCOMPARE(back.body()->toPlainText(), doc.body()->toPlainText());
+            QCOMPARE(DocumentFile::toBytes(back), DocumentFile::toBytes(doc));
+        }
+    }
+
+    void cartaFilesMoveBetweenCarriers() {
+        Document ca(DocumentKind::CartaDocumentoCA);
+        fill(ca);
+        Document oca(DocumentKind::CartaDocumentoOCA);
+        DocumentFile::fromBytes(oca, DocumentFile::toBytes(ca));
+        for (const QString& name : ca.fieldOrder())
+            QCOMPARE(oca.text(name), ca.text(name));
+    }
+
+    void cannotOpen() {
+        Document doc(DocumentKind::CartaDocumentoCA);
+        fill(doc);
+        const QByteArray before = DocumentFile::toBytes(doc);
+        const QString path = QDir::temp().filePath("no-existe/carta.frd");
+        try {
+            DocumentFile::LoadFromFile(doc, path);
+            QFAIL("loading a missing file must fail");
+        } catch (const AppError& e) {
+            QVERIFY2(e.message().startsWith("Cannot open file \"" + path + "\". "),
+                     qPrintable(e.message()));
+        }
+        QCOMPARE(DocumentFile::toBytes(doc), before);
+    }
+
+    void cannotCreate_data() {
+        QTest::addColumn<QString>("path");
+        QTemporaryDir dir;
+        QTest::newRow("missing folder") << QDir::temp().filePath("no-existe-xyz/carta.frd");
+        QTest::newRow("read-only file system") << "/proc/carta.frd";
+    }
+    void cannotCreate() {
+        QFETCH(QString, path);
+        Document doc(DocumentKind::CartaDocumentoCA);
+        try {
+            DocumentFile::SaveToFile(doc, path);
+            QFAIL("saving must fail");
+        } catch (const AppError& e) {
+            QVERIFY2(e.message().startsWith("Cannot create file \"" + path + "\". "),
+                     qPrintable(e.message()));
+        }
+        QVERIFY(!QFile::exists(path));
+    }
+
+    void failedWriteKeepsTheEarlierFile() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("carta.frd");
+        Document doc(DocumentKind::CartaDocumentoCA);
+        fill(doc);
+        DocumentFile::SaveToFile(doc, path);
+        const QByteArray earlier = DocumentFile::toBytes(doc);
+
+        // A body far larger than the files this process may now write: the write fails part-way.
+        QTextCursor(doc.body()).insertText(QString("x").repeated(200000));
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit small = old;
+        small.rlim_cur = 4096;
+        setrlimit(RLIMIT_FSIZE, &small);
+        QString message;
+        try {
+            DocumentFile::SaveToFile(doc, path);
+        } catch (const AppError& e) {
+            message = e.message();
+        }
+        setrlimit(RLIMIT_FSIZE, &old);
+        QCOMPARE(message, QString("Failed to Save Stream"));
+
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), earlier);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"carta.frd"});
+    }
+};
+
+QTEST_MAIN(TestDocumentFile)
+#include "tst_documentfile.moc"
