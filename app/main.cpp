@@ -1,3 +1,4 @@
+#include "Fonts.h"
 #include "Inspect.h"
 
 #include <QGuiApplication>
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
 
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("CORREO - VELDORAN"));
+    registerFormFonts();
     if (inspect)
         return runInspect(QGuiApplication::arguments());
 

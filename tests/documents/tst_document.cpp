@@ -1,11 +1,34 @@
 #include "Document.h"
+#include "Fonts.h"
 
+#include <QFontInfo>
 #include <QSignalSpy>
 #include <QTest>
 
 class TestDocument : public QObject {
     Q_OBJECT
 private slots:
+    void formFontsResolveToInstalledFaces_data() {
+        QTest::addColumn<QString>("requested");
+        QTest::addColumn<QString>("resolved");
+        QTest::newRow("Tahoma") << "Tahoma"
+                                << "Tahoma";
+        QTest::newRow("Arial") << "Arial"
+                               << "Liberation Sans";
+        QTest::newRow("Arial Narrow") << "Arial Narrow"
+                                      << "Liberation Sans Narrow";
+        QTest::newRow("Roboto") << "Roboto"
+                                << "Roboto";
+        QTest::newRow("Calibri") << "Calibri"
+                                 << "Carlito";
+    }
+    void formFontsResolveToInstalledFaces() {
+        QFETCH(QString, requested);
+        QFETCH(QString, resolved);
+        registerFormFonts();
+        QCOMPARE(QFontInfo(QFont(requested)).family(), resolved);
+    }
+
     void fieldTablesHoldEveryFieldOnce() {
         for (DocumentKind kind : kAllKinds) {
             const KindSpec& spec = kindSpec(kind);

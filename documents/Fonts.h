@@ -1,0 +1,7 @@
+#pragma once
+
+// Makes the faces the forms name available to Qt. Arial, Arial Narrow, Calibri and Roboto
+// resolve through fontconfig to their installed metric-compatible fonts; Wine's Tahoma ships
+// outside fontconfig's folders, so it is added to the application's font database here.
+// Call once after the QGuiApplication exists; calling again does nothing.
+void registerFormFonts();
