@@ -1,0 +1,121 @@
+// assetgen OUTDIR: draws every picture of the program into OUTDIR and writes OUTDIR/assets.qrc
+// listing them. The output depends only on this code, Qt and the Debian font files, so running
+// it twice gives the same bytes. Run through tools/make-assets.
+#include "Paint.h"
+#include "Pictures.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QSaveFile>
+#include <QStringList>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int jpegQuality = 90;
+constexpr int dotsPerMeter = 3780; // 96 dpi
+
+QImage canvas(QSize size, QImage::Format format) {
+    QImage image(size, format);
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+void paintOn(QImage& image, DrawFn draw) {
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    draw(p);
+}
+
+QByteArray encode(const QImage& image, const QString& path) {
+    const bool jpeg = path.endsWith(".jpg");
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, jpeg ? "JPG" : "PNG", jpeg ? jpegQuality : -1);
+    return bytes;
+}
+
+// Writes `bytes` to `outDir`/`relative` unless the file already holds them. Returns false on
+// failure.
+bool store(const QString& outDir, const QString& relative, const QByteArray& bytes) {
+    const QString path = outDir + '/' + relative;
+    if (!QDir().mkpath(QFileInfo(path).path())) {
+        std::fprintf(stderr, "assetgen: cannot create the folder of %s\n", qPrintable(path));
+        return false;
+    }
+    QFile current(path);
+    if (current.open(QIODevice::ReadOnly) && current.readAll() == bytes)
+        return true;
+    current.close();
+    QSaveFile file(path);
+    if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
+        !file.commit()) {
+        std::fprintf(stderr, "assetgen: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("wrote %s\n", qPrintable(relative));
+    return true;
+}
+
+QByteArray resourceList(QStringList files) {
+    files.sort();
+    QByteArray qrc = "<!DOCTYPE RCC>\n"
+                     "<!-- Written by tools/make-assets; do not edit. -->\n"
+                     "<RCC version=\"1.0\">\n"
+                     "    <qresource prefix=\"/\">\n";
+    for (const QString& f : files)
+        qrc += "        <file alias=\"" + f.toUtf8() + "\">" + f.toUtf8() + "</file>\n";
+    qrc += "    </qresource>\n"
+           "</RCC>\n";
+    return qrc;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 2) {
+        std::fprintf(stderr, "usage: assetgen OUTDIR\n");
+        return 2;
+    }
+    const QString outDir = QDir::cleanPath(args[1]);
+    if (!paint::loadFonts())
+        return 1;
+
+    bool ok = true;
+    QStringList written;
+    for (const IconSet& set : iconSets()) {
+        for (const Icon& icon : set.icons) {
+            const QString relative =
+                QStringLiteral("icons/%1/%2.png").arg(set.folder, QString::fromLatin1(icon.name));
+            QImage image = canvas({set.size, set.size}, QImage::Format_ARGB32_Premultiplied);
+            paintOn(image, icon.draw);
+            ok &= store(outDir, relative,
+                        encode(image.convertToFormat(QImage::Format_ARGB32), relative));
+            written << relative;
+        }
+    }
+    for (const Logo& logo : logos()) {
+        const QString relative = QString::fromLatin1(logo.path);
+        QImage image = canvas(logo.size, QImage::Format_RGB32);
+        paintOn(image, logo.draw);
+        ok &= store(outDir, relative, encode(image, relative));
+        written << relative;
+    }
+    ok &= store(outDir, "assets.qrc", resourceList(written));
+    return ok ? 0 : 1;
+}
