@@ -55,4 +55,4 @@ std::optional<DocumentKind> kindFromName(const QString& name);
 // Panels and the command line count words at this width alike.
 qreal bodyLayoutWidth(DocumentKind kind);
 inline constexpr int kEditorFrameWidth = 2;
-inline constexpr int kEditorScrollBarWidth = 16;
+inline constexpr int kEditorScrollBarWidth = 14; // Qt's Fusion style

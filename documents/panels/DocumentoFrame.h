@@ -1,0 +1,11 @@
+#pragma once
+
+#include "TFrameBase.h"
+
+// The editor panel of Correo Argentino's carta documento.
+class TFrameDocumento : public TFrameBase {
+    Q_OBJECT
+public:
+    explicit TFrameDocumento(QWidget* parent = nullptr)
+        : TFrameBase(DocumentKind::CartaDocumentoCA, parent) {}
+};

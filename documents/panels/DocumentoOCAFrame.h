@@ -1,0 +1,11 @@
+#pragma once
+
+#include "TFrameBase.h"
+
+// The editor panel of OCA's carta documento.
+class TFrameDocumentoOCA : public TFrameBase {
+    Q_OBJECT
+public:
+    explicit TFrameDocumentoOCA(QWidget* parent = nullptr)
+        : TFrameBase(DocumentKind::CartaDocumentoOCA, parent) {}
+};

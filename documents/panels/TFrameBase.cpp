@@ -1,0 +1,436 @@
+#include "TFrameBase.h"
+
+#include "BodyEditor.h"
+#include "DateField.h"
+#include "DecorationPainter.h"
+#include "DocumentFile.h"
+#include "WebLinks.h"
+#include "WordCount.h"
+
+#include <QDesktopServices>
+#include <QFontComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QToolButton>
+#include <QWheelEvent>
+#include <climits>
+
+namespace {
+
+// The surface the form is drawn on; the controls sit on it at their designed places.
+class PanelSurface : public QWidget {
+public:
+    PanelSurface(const QList<Decoration>& decoration, QWidget* parent)
+        : QWidget(parent), m_decoration(decoration) {
+        setAutoFillBackground(true);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        DecorationPainter::paint(painter, m_decoration);
+    }
+
+private:
+    const QList<Decoration>& m_decoration;
+};
+
+// The toolbar strip: a grooved line along its top edge only.
+class ToolbarStrip : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::Mid));
+        painter.drawLine(0, 0, width() - 1, 0);
+        painter.setPen(palette().color(QPalette::Light));
+        painter.drawLine(0, 1, width() - 1, 1);
+    }
+};
+
+QIcon editIcon(int index) {
+    static const char* files[] = {"00-bold",         "01-italic",        "02-underline",
+                                  "03-align-center", "04-align-justify", "05-align-left",
+                                  "06-align-right",  "07-copy",          "08-paste"};
+    return QIcon(QStringLiteral(":/icons/edit24/%1.png").arg(QLatin1String(files[index])));
+}
+
+// Alignment tags of the alignment buttons: 0 left, 1 right, 2 centred, 3 justified.
+const Qt::Alignment kAlignments[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter,
+                                     Qt::AlignJustify};
+
+int alignmentTag(Qt::Alignment alignment) {
+    if (alignment & Qt::AlignJustify)
+        return 3;
+    if (alignment & Qt::AlignHCenter)
+        return 2;
+    if (alignment & Qt::AlignRight)
+        return 1;
+    return 0;
+}
+
+} // namespace
+
+TFrameBase::TFrameBase(DocumentKind kind, QWidget* parent)
+    : QScrollArea(parent), m_document(new Document(kind, this)), m_layout(panelLayout(kind)) {
+    setObjectName(kindSpec(kind).panelClass);
+    setFrameShape(QFrame::NoFrame);
+    setFont(m_layout.panelFont.toFont());
+
+    Surface = new PanelSurface(m_layout.decoration, this);
+    Surface->setObjectName(QStringLiteral("Surface"));
+    createFields();
+    createToolbar();
+    createEditor();
+    setTabOrder();
+
+    // The surface covers the designed size and everything placed on it.
+    QRect covered(QPoint(0, 0), m_layout.designSize);
+    for (QWidget* child : Surface->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        covered = covered.united(child->geometry());
+    Surface->resize(covered.size());
+    setWidget(Surface);
+    setWidgetResizable(false);
+
+    setWordCountLook(m_layout.initialWordCount, m_layout.initialWordColour);
+}
+
+void TFrameBase::createFields() {
+    for (const FieldSpec& spec : m_document->spec().fields) {
+        const ControlPlacement* place = m_layout.control(spec.name);
+        Q_ASSERT(place);
+        QLineEdit* edit = nullptr;
+        if (spec.name == kDateFieldName) {
+            RzDateTimeEdit1 = new DateField(*m_document, Surface);
+            edit = RzDateTimeEdit1;
+        } else {
+            edit = new QLineEdit(Surface);
+            edit->setPlaceholderText(spec.hint);
+            m_fields.insert(spec.name, edit);
+            // Typing, pasting or any other change goes to the document, which writes the
+            // lower copy; the document's changes come back to the field.
+            connect(
+                edit, &QLineEdit::textChanged, m_document,
+                [this, name = spec.name](const QString& text) { m_document->setText(name, text); });
+        }
+        edit->setObjectName(spec.name);
+        edit->setGeometry(place->rect);
+        edit->setFont(place->font.isSet() ? place->font.toFont() : m_layout.fieldFont.toFont());
+    }
+    connect(m_document, &Document::fieldChanged, this,
+            [this](const QString& name, const QString& text) {
+                if (QLineEdit* edit = m_fields.value(name); edit && edit->text() != text)
+                    edit->setText(text);
+            });
+
+    Button1 = new QToolButton(Surface);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setIcon(QIcon(QStringLiteral(":/icons/menu16/16-postal-code.png")));
+    Button1->setIconSize(QSize(16, 16));
+    Button1->setGeometry(m_layout.control(QStringLiteral("Button1"))->rect);
+    Button1->setToolTip(QStringLiteral("Buscar código postal"));
+    connect(Button1, &QToolButton::clicked, this, &TFrameBase::Button1Click);
+}
+
+QToolButton* TFrameBase::toolButton(const QString& name, int left, int icon, const QString& hint,
+                                    bool checkable) {
+    auto* button = new QToolButton(RzToolbar1);
+    button->setObjectName(name);
+    button->setIcon(editIcon(icon));
+    button->setIconSize(QSize(24, 24) * qMin(1.0, (m_layout.toolbarButtonSize.width() - 1) / 24.0));
+    button->setToolTip(hint);
+    button->setCheckable(checkable);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setGeometry(
+        QRect(QPoint(left, (kToolbarHeight - m_layout.toolbarButtonSize.height()) / 2),
+              m_layout.toolbarButtonSize));
+    return button;
+}
+
+void TFrameBase::createToolbar() {
+    RzToolbar1 = new ToolbarStrip(Surface);
+    RzToolbar1->setObjectName(QStringLiteral("RzToolbar1"));
+    RzToolbar1->setGeometry(m_layout.control(QStringLiteral("RzToolbar1"))->rect);
+
+    QHash<QString, int> left;
+    for (const ToolbarItemPlacement& item : m_layout.toolbarItems)
+        left.insert(item.name, item.left);
+
+    BoldBtn =
+        toolButton(QStringLiteral("BoldBtn"), left["BoldBtn"], 0, QStringLiteral("Negritas"), true);
+    ItalicBtn = toolButton(QStringLiteral("ItalicBtn"), left["ItalicBtn"], 1,
+                           QStringLiteral("Itálicas"), true);
+    UnderlineBtn = toolButton(QStringLiteral("UnderlineBtn"), left["UnderlineBtn"], 2,
+                              QStringLiteral("Subrayado"), true);
+    BtnLeft = toolButton(QStringLiteral("BtnLeft"), left["BtnLeft"], 5, m_layout.leftHint, true);
+    BtnCenter = toolButton(QStringLiteral("BtnCenter"), left["BtnCenter"], 3,
+                           QStringLiteral("Centrado"), true);
+    BtnRight =
+        toolButton(QStringLiteral("BtnRight"), left["BtnRight"], 6, m_layout.rightHint, true);
+    BtnJustify = toolButton(m_layout.justifyButtonName, left["BtnJustify"], 4,
+                            QStringLiteral("Justificado"), true);
+    BtnCopy =
+        toolButton(QStringLiteral("BtnCopy"), left["BtnCopy"], 7, QStringLiteral("Copiar"), false);
+    BtnPaste =
+        toolButton(QStringLiteral("BtnPaste"), left["BtnPaste"], 8, QStringLiteral("Pegar"), false);
+
+    connect(BoldBtn, &QToolButton::clicked, this, &TFrameBase::BoldBtnClick);
+    connect(ItalicBtn, &QToolButton::clicked, this, &TFrameBase::ItalicBtnClick);
+    connect(UnderlineBtn, &QToolButton::clicked, this, &TFrameBase::UnderlineBtnClick);
+    connect(BtnCopy, &QToolButton::clicked, this, &TFrameBase::BtnCopyClick);
+    connect(BtnPaste, &QToolButton::clicked, this, &TFrameBase::BtnPasteClick);
+
+    // One exclusive group (see BtnAlign); none pressed at start.
+    const QList<QToolButton*> alignButtons{BtnLeft, BtnRight, BtnCenter, BtnJustify};
+    for (int tag = 0; tag < 4; ++tag) {
+        alignButtons[tag]->setProperty("tag", tag);
+        connect(alignButtons[tag], &QToolButton::clicked, this, &TFrameBase::BtnAlign);
+    }
+
+    FontName = new QFontComboBox(RzToolbar1);
+    FontName->setObjectName(QStringLiteral("FontName"));
+    FontName->setToolTip(QStringLiteral("Selecciona fuente"));
+    FontName->setGeometry(QRect(
+        QPoint(left["FontName"], (kToolbarHeight - kFontNameSize.height()) / 2), kFontNameSize));
+    FontName->setEditText(QStringLiteral("FrankRuehl"));
+    connect(FontName, &QFontComboBox::activated, this, &TFrameBase::FontNameChange);
+
+    FontSize = new QSpinBox(RzToolbar1);
+    FontSize->setObjectName(QStringLiteral("FontSize"));
+    FontSize->setToolTip(QStringLiteral("Tamaño de fuente"));
+    FontSize->setRange(1, INT_MAX);
+    FontSize->setValue(9);
+    FontSize->setAlignment(Qt::AlignRight);
+    FontSize->setGeometry(
+        QRect(QPoint(left["FontSize"], (kToolbarHeight - kFontSizeBoxSize.height()) / 2),
+              kFontSizeBoxSize));
+    // Follows the text, so a 0 typed on the way to another number is seen and ignored.
+    connect(FontSize, &QSpinBox::textChanged, this, &TFrameBase::FontSizeChange);
+
+    const int labelTop = (kToolbarHeight - kWordLabelHeight) / 2;
+    LblPalEt = new QLabel(QStringLiteral("Palabras Redactadas"), RzToolbar1);
+    LblPalEt->setObjectName(QStringLiteral("LblPalEt"));
+    LblPalEt->setFont(FontSpec{QStringLiteral("Tahoma"), 11, true}.toFont());
+    LblPalEt->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    LblPalEt->setWordWrap(true);
+    LblPalEt->setGeometry(left["LblPalEt"], labelTop, m_layout.wordLabelWidth, kWordLabelHeight);
+    LblPal = new QLabel(RzToolbar1);
+    LblPal->setObjectName(QStringLiteral("LblPal"));
+    LblPal->setFont(FontSpec{QStringLiteral("Tahoma"), 15, true}.toFont());
+    LblPal->setAlignment(Qt::AlignCenter);
+    LblPal->setGeometry(LblPalEt->geometry().right() + 1, labelTop, m_layout.wordCountWidth,
+                        kWordLabelHeight);
+    for (QLabel* label : {LblPalEt, LblPal}) {
+        label->setAutoFillBackground(true);
+        QPalette pal = label->palette();
+        pal.setColor(QPalette::WindowText, Qt::black);
+        label->setPalette(pal);
+    }
+}
+
+void TFrameBase::createEditor() {
+    Editor = new BodyEditor(Surface);
+    Editor->setObjectName(QStringLiteral("Editor"));
+    Editor->setDocument(m_document->body());
+    Editor->setFont(m_document->bodyFont());
+    m_document->body()->setDefaultFont(m_document->bodyFont());
+    Editor->setGeometry(m_layout.control(QStringLiteral("Editor"))->rect);
+    Editor->setFrameShape(QFrame::Panel);
+    Editor->setFrameShadow(QFrame::Sunken);
+    Editor->setLineWidth(kEditorFrameWidth);
+    if (m_document->spec().editorScrollBars) {
+        Editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        Editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    } else {
+        Editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        Editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+    connect(Editor, &QTextEdit::textChanged, this, &TFrameBase::EditorChange);
+    connect(Editor, &QTextEdit::cursorPositionChanged, this, &TFrameBase::EditorSelectionChange);
+    connect(Editor, &QTextEdit::selectionChanged, this, &TFrameBase::EditorSelectionChange);
+}
+
+void TFrameBase::setTabOrder() {
+    QList<QWidget*> order;
+    for (const FieldSpec& spec : m_document->spec().fields)
+        order << (spec.name == kDateFieldName ? static_cast<QWidget*>(RzDateTimeEdit1)
+                                              : m_fields.value(spec.name));
+    order << FontName << FontSize << Editor << Button1;
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+QTextCharFormat TFrameBase::CurrentAttributes() const {
+    const QTextCursor cursor = Editor->textCursor();
+    if (cursor.hasSelection()) {
+        // What the selection's first character carries.
+        QTextCursor first(Editor->document());
+        first.setPosition(cursor.selectionStart() + 1);
+        return first.charFormat();
+    }
+    return Editor->currentCharFormat();
+}
+
+void TFrameBase::applyToTarget(const QTextCharFormat& format) {
+    QTextCursor cursor = Editor->textCursor();
+    if (!cursor.hasSelection()) {
+        // The word the caret stands inside; at a word's edge or between words, nothing but
+        // the text typed next.
+        const int caret = cursor.position();
+        cursor.select(QTextCursor::WordUnderCursor);
+        if (!(cursor.selectionStart() < caret && caret < cursor.selectionEnd()))
+            cursor.clearSelection();
+    }
+    if (cursor.hasSelection())
+        cursor.mergeCharFormat(format);
+    Editor->mergeCurrentCharFormat(format);
+}
+
+void TFrameBase::writeStyle(QFont::Weight weight, bool italic, bool underline) {
+    // All four style flags go back to the whole target, as read, with the one toggled.
+    const QTextCharFormat read = CurrentAttributes();
+    QTextCharFormat format;
+    format.setFontWeight(weight);
+    format.setFontItalic(italic);
+    format.setFontUnderline(underline);
+    format.setFontStrikeOut(read.fontStrikeOut());
+    applyToTarget(format);
+}
+
+void TFrameBase::BoldBtnClick() {
+    if (FUpdating)
+        return;
+    const QTextCharFormat read = CurrentAttributes();
+    writeStyle(BoldBtn->isChecked() ? QFont::Bold : QFont::Normal, read.fontItalic(),
+               read.fontUnderline());
+}
+
+void TFrameBase::ItalicBtnClick() {
+    if (FUpdating)
+        return;
+    const QTextCharFormat read = CurrentAttributes();
+    writeStyle(read.fontWeight() > QFont::Medium ? QFont::Bold : QFont::Normal,
+               ItalicBtn->isChecked(), read.fontUnderline());
+}
+
+void TFrameBase::UnderlineBtnClick() {
+    if (FUpdating)
+        return;
+    const QTextCharFormat read = CurrentAttributes();
+    writeStyle(read.fontWeight() > QFont::Medium ? QFont::Bold : QFont::Normal, read.fontItalic(),
+               UnderlineBtn->isChecked());
+}
+
+void TFrameBase::BtnAlign() {
+    auto* button = qobject_cast<QToolButton*>(sender());
+    if (!button)
+        return;
+    const int tag = button->property("tag").toInt();
+    // Exclusive: the clicked button stays pressed, the others are released.
+    for (QToolButton* b : {BtnLeft, BtnRight, BtnCenter, BtnJustify})
+        b->setChecked(b == button);
+    if (FUpdating)
+        return;
+    Editor->setAlignment(kAlignments[tag]);
+}
+
+void TFrameBase::BtnCopyClick() {
+    Editor->copy();
+}
+
+void TFrameBase::BtnPasteClick() {
+    Editor->paste();
+}
+
+void TFrameBase::FontNameChange() {
+    if (FUpdating)
+        return;
+    QTextCharFormat format;
+    format.setFontFamilies({FontName->currentText()});
+    applyToTarget(format);
+}
+
+void TFrameBase::FontSizeChange() {
+    if (FUpdating)
+        return;
+    bool ok = false;
+    const int size = FontSize->cleanText().toInt(&ok);
+    if (!ok || size <= 0)
+        return;
+    QTextCharFormat format;
+    format.setFontPointSize(size);
+    applyToTarget(format);
+}
+
+void TFrameBase::EditorSelectionChange() {
+    FUpdating = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{FUpdating};
+
+    const QTextCharFormat format = CurrentAttributes();
+    const QFont font = format.font().resolve(Editor->document()->defaultFont());
+    BoldBtn->setChecked(font.bold());
+    ItalicBtn->setChecked(font.italic());
+    UnderlineBtn->setChecked(font.underline());
+    FontSize->setValue(int(font.pointSizeF()));
+    FontName->setEditText(font.family());
+
+    const int tag = alignmentTag(Editor->textCursor().blockFormat().alignment());
+    const QToolButton* pressed = QList<QToolButton*>{BtnLeft, BtnRight, BtnCenter, BtnJustify}[tag];
+    for (QToolButton* b : {BtnLeft, BtnRight, BtnCenter, BtnJustify})
+        b->setChecked(b == pressed);
+    FocusEditor();
+}
+
+void TFrameBase::FocusEditor() {
+    if (Editor->isVisible() && Editor->isEnabled())
+        Editor->setFocus();
+}
+
+void TFrameBase::EditorChange() {
+    const int words = CountWords(displayedText(*Editor->document()));
+    setWordCountLook(QString::number(words), wordBandSpec(wordBand(words)).colour);
+}
+
+void TFrameBase::setWordCountLook(const QString& caption, const QColor& colour) {
+    LblPal->setText(caption);
+    for (QLabel* label : {LblPalEt, LblPal}) {
+        QPalette pal = label->palette();
+        pal.setColor(QPalette::Window, colour);
+        label->setPalette(pal);
+    }
+}
+
+void TFrameBase::Button1Click() {
+    QDesktopServices::openUrl(WebLinks::postalCodeLookup());
+}
+
+void TFrameBase::wheelEvent(QWheelEvent* event) {
+    // FrameMouseWheel: one notch (120) scrolls 120 pixels, within the scroll range.
+    QScrollBar* bar = verticalScrollBar();
+    bar->setValue(bar->value() - event->angleDelta().y());
+    event->accept();
+}
+
+void TFrameBase::SaveToFile(const QString& aFn) {
+    DocumentFile::SaveToFile(*m_document, aFn);
+}
+
+void TFrameBase::LoadFromFile(const QString& aFn) {
+    // One recount and one toolbar update for the whole load, not one per inserted run.
+    const QSignalBlocker blocker(Editor);
+    DocumentFile::LoadFromFile(*m_document, aFn);
+    Editor->moveCursor(QTextCursor::Start);
+    EditorChange();
+    EditorSelectionChange();
+}

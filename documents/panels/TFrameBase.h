@@ -1,0 +1,90 @@
+#pragma once
+
+#include "Document.h"
+#include "PanelLayout.h"
+
+#include <QHash>
+#include <QScrollArea>
+
+class BodyEditor;
+class DateField;
+class QFontComboBox;
+class QLabel;
+class QLineEdit;
+class QSpinBox;
+class QTextCharFormat;
+class QToolButton;
+
+// What the four editor panels share: a scrollable surface of the form's designed size with
+// the document's entry fields, the formatting toolbar, the body editor with its word count,
+// and the postal-code button. The panels differ only by their layout data.
+class TFrameBase : public QScrollArea {
+    Q_OBJECT
+public:
+    TFrameBase(DocumentKind kind, QWidget* parent = nullptr);
+
+    Document& document() { return *m_document; }
+    const PanelLayout& layout() const { return m_layout; }
+
+    // The entry field of a text field of the document.
+    QLineEdit* field(const QString& name) const { return m_fields.value(name); }
+
+    void SaveToFile(const QString& aFn);
+    void LoadFromFile(const QString& aFn);
+
+    // The controls, named as on the form.
+    QWidget* Surface = nullptr;
+    DateField* RzDateTimeEdit1 = nullptr; // the telegram only
+    BodyEditor* Editor = nullptr;
+    QWidget* RzToolbar1 = nullptr;
+    QToolButton* BoldBtn = nullptr;
+    QToolButton* ItalicBtn = nullptr;
+    QToolButton* UnderlineBtn = nullptr;
+    QToolButton* BtnLeft = nullptr;
+    QToolButton* BtnCenter = nullptr;
+    QToolButton* BtnRight = nullptr;
+    QToolButton* BtnJustify = nullptr; // named BtnJust on the OCA and Andreani panels
+    QToolButton* BtnCopy = nullptr;
+    QToolButton* BtnPaste = nullptr;
+    QFontComboBox* FontName = nullptr;
+    QSpinBox* FontSize = nullptr;
+    QLabel* LblPalEt = nullptr;
+    QLabel* LblPal = nullptr;
+    QToolButton* Button1 = nullptr;
+    bool FUpdating = false;
+
+public slots:
+    void BoldBtnClick();
+    void ItalicBtnClick();
+    void UnderlineBtnClick();
+    void BtnAlign();
+    void BtnCopyClick();
+    void BtnPasteClick();
+    void FontNameChange();
+    void FontSizeChange();
+    void EditorSelectionChange();
+    void EditorChange();
+    void Button1Click();
+
+protected:
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    void createFields();
+    void createToolbar();
+    void createEditor();
+    void setTabOrder();
+    QToolButton* toolButton(const QString& name, int left, int icon, const QString& hint,
+                            bool checkable);
+
+    // The formatting target: the selection, or the word at the caret, or the text typed next.
+    QTextCharFormat CurrentAttributes() const;
+    void applyToTarget(const QTextCharFormat& format);
+    void writeStyle(QFont::Weight weight, bool italic, bool underline);
+    void FocusEditor();
+    void setWordCountLook(const QString& caption, const QColor& colour);
+
+    Document* m_document;
+    const PanelLayout& m_layout;
+    QHash<QString, QLineEdit*> m_fields;
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "TFrameBase.h"
+
+// The editor panel of the labour telegram.
+class TFrameTelegrama : public TFrameBase {
+    Q_OBJECT
+public:
+    explicit TFrameTelegrama(QWidget* parent = nullptr)
+        : TFrameBase(DocumentKind::Telegrama, parent) {}
+};
