@@ -1,17 +1,28 @@
 #include "Fonts.h"
 #include "Inspect.h"
+#include "Screenshots.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <cstdio>
 
-int main(int argc, char** argv) {
-    bool inspect = false;
+namespace {
+
+bool hasArgument(int argc, char** argv, const char* name) {
     for (int i = 1; i < argc; ++i)
-        inspect = inspect || qstrcmp(argv[i], "--inspect") == 0;
-    // The command-line face never opens a window, also where there is no display.
+        if (qstrcmp(argv[i], name) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const bool inspect = hasArgument(argc, argv, "--inspect");
+    const bool screenshot = hasArgument(argc, argv, "--screenshot");
+    // The command-line faces never open a window, also where there is no display.
+    if ((inspect || screenshot) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     if (inspect) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
         // stderr carries only the error text, for the scripts that read it.
         qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& msg) {
             if (type == QtCriticalMsg || type == QtFatalMsg)
@@ -19,13 +30,19 @@ int main(int argc, char** argv) {
         });
     }
 
-    QGuiApplication app(argc, argv);
-    QGuiApplication::setApplicationName(QStringLiteral("CORREO - VELDORAN"));
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("CORREO - VELDORAN"));
     registerFormFonts();
     if (inspect)
-        return runInspect(QGuiApplication::arguments());
+        return runInspect(QApplication::arguments());
+    if (screenshot) {
+        const QStringList args = QApplication::arguments();
+        const qsizetype at = args.indexOf(QStringLiteral("--screenshot"));
+        return runScreenshots(args.value(at + 1, QStringLiteral("screenshots")));
+    }
 
-    std::fputs("Uso: correo-veldoran --inspect [--form telegrama|ca|oca|andreani] ARCHIVO\n",
+    std::fputs("Uso: correo-veldoran --inspect [--form telegrama|ca|oca|andreani] ARCHIVO\n"
+               "     correo-veldoran --screenshot CARPETA\n",
                stderr);
     return 2;
 }

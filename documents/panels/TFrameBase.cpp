@@ -43,7 +43,7 @@ private:
 // The toolbar strip: a grooved line along its top edge only.
 class ToolbarStrip : public QWidget {
 public:
-    using QWidget::QWidget;
+    explicit ToolbarStrip(QWidget* parent) : QWidget(parent) { setAutoFillBackground(true); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
