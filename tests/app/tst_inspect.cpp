@@ -43,7 +43,7 @@ private slots:
         bold.setFontFamilies({"Arial"});
         bold.setFontPointSize(12);
         cursor.insertText("Intimo", bold);
-        cursor.insertText(" a usted Ж");
+        cursor.insertText(" a usted Ж", QTextCharFormat());
         const QString path = dir.filePath("CARTA.FRD");
         DocumentFile::SaveToFile(doc, path);
 

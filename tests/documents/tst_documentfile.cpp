@@ -215,7 +215,7 @@ private slots:
             << withLength(namedList({"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l"}))
             << "List index out of bounds (12)";
         QTest::newRow("telegram empty list")
-            << tel << withLength("\0", "") << "List index out of bounds (0)";
+            << tel << withLength(QByteArray("\0", 1), "") << "List index out of bounds (0)";
         QTest::newRow("body neither rtf nor text")
             << ca << withLength(namedList({"Edit2=x"}), QByteArray("{\\rtf1 \\bin99 \0\0", 16))
             << "Failed to Load Stream";
