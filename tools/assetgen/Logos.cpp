@@ -1,21 +1,19 @@
 // Stand-in marks for the carriers: our own drawings made of the carrier's name and colours.
 // Each panel of the program shows only the middle of the picture, so everything that matters
-// stays inside that middle area.
+// stays inside that middle area. The welcome pictures lay the same marks out on a square, and
+// show the telegram as a telegraph key that speaks.
+#include "Marks.h"
 #include "Paint.h"
 #include "Pictures.h"
 
 #include <QPainter>
 
 #include <algorithm>
+#include <utility>
 
 using namespace paint;
 
 namespace {
-
-const QColor postYellow{255, 221, 0};
-const QColor postBlue{16, 50, 130};
-const QColor ocaPurple{128, 60, 133};
-const QColor andreaniRed{218, 37, 44};
 
 // Two lines of capitals of the same size, the longer one `width` pixels wide, left-aligned at
 // `left` and centred as a block on `centreY`.
@@ -36,10 +34,7 @@ void correoArgentino(QPainter& p) {
     QPainterPath disc;
     disc.addEllipse(c, 18, 18);
     fill(p, disc, postBlue);
-    fill(p,
-         polygon({c + QPointF(-9, -11), c + QPointF(-2, -11), c + QPointF(9, 0),
-                  c + QPointF(-2, 11), c + QPointF(-9, 11), c + QPointF(2, 0)}),
-         postYellow);
+    fill(p, marks::correoChevron(c, 1), postYellow);
     twoLines(p, Face::SansBold, "CORREO", "ARGENTINO", 116, 112, 84, 15, 7, postBlue);
 }
 
@@ -57,15 +52,7 @@ void andreani(QPainter& p) {
     p.fillRect(QRectF(0, 0, 229, 57), andreaniRed);
     // Emblem: a white diamond ring around a small square.
     const QPointF c(30, 28.5);
-    QPainterPath ring =
-        polygon({c + QPointF(0, -19), c + QPointF(19, 0), c + QPointF(0, 19), c + QPointF(-19, 0)});
-    ring.addPath(polygon(
-        {c + QPointF(0, -13), c + QPointF(13, 0), c + QPointF(0, 13), c + QPointF(-13, 0)}));
-    ring.setFillRule(Qt::OddEvenFill);
-    fill(p, ring, Qt::white);
-    QPainterPath core;
-    core.addRect(QRectF(c - QPointF(4.5, 4.5), QSizeF(9, 9)));
-    fill(p, core, Qt::white);
+    fill(p, marks::andreaniEmblem(c, 19), Qt::white);
     const qreal cap = capHeightForWidth(Face::SansBold, "ANDREANI", 152, 21, 0.04);
     fill(p, text(Face::SansBold, "ANDREANI", cap, 0.04).translated(62, c.y() + cap / 2), Qt::white);
 }
@@ -80,11 +67,68 @@ void telegrama(QPainter& p) {
     fill(p, onBaseline(text(Face::SansBold, "TELEGRAMA", cap, 0.04), 95.5, 47 + cap / 2), postBlue);
 }
 
+// --- welcome pictures, 128 x 128 -------------------------------------------------------------
+
+constexpr QRectF square(0, 0, 128, 128);
+
+void welcomeAndreani(QPainter& p) {
+    p.fillRect(square, andreaniRed);
+    fill(p, marks::andreaniEmblem({64, 50}, 32), Qt::white);
+    const qreal cap = capHeightForWidth(Face::SansBold, "ANDREANI", 100, 16, 0.04);
+    fill(p, onBaseline(text(Face::SansBold, "ANDREANI", cap, 0.04), 64, 108), Qt::white);
+}
+
+void welcomeCorreoArgentino(QPainter& p) {
+    p.fillRect(square, postYellow);
+    const QPointF c(64, 46);
+    QPainterPath disc;
+    disc.addEllipse(c, 30, 30);
+    fill(p, disc, postBlue);
+    fill(p, marks::correoChevron(c, 30.0 / 18), postYellow);
+    const qreal cap = std::min(capHeightForWidth(Face::SansBold, "CORREO", 100, 13),
+                               capHeightForWidth(Face::SansBold, "ARGENTINO", 100, 13));
+    fill(p, onBaseline(text(Face::SansBold, "CORREO", cap), 64, 95), postBlue);
+    fill(p, onBaseline(text(Face::SansBold, "ARGENTINO", cap), 64, 101 + cap), postBlue);
+}
+
+void welcomeOca(QPainter& p) {
+    p.fillRect(square, ocaPurple);
+    const qreal cap = capHeightForWidth(Face::RobotoBlack, "OCA", 100, 44, 0.06);
+    const QPainterPath word = text(Face::RobotoBlack, "OCA", cap, 0.06);
+    // Word, gap and underline as one block centred on the square.
+    const qreal gap = cap * 5 / 27;
+    const qreal rule = cap * 3 / 27;
+    const qreal baseline = 64 + (cap - gap - rule) / 2;
+    fill(p, onBaseline(word, 64, baseline), Qt::white);
+    const qreal w = word.boundingRect().width();
+    p.fillRect(QRectF(64 - w / 2, baseline + gap, w, rule), Qt::white);
+}
+
+void welcomeTelegram(QPainter& p) {
+    p.fillRect(square, tint);
+    // The key, three times its icon size, at the bottom left.
+    p.save();
+    p.translate(8, 30);
+    p.scale(3, 3);
+    marks::telegraphKey(p);
+    p.restore();
+    // A speech bubble coming out of the knob, with dots and dashes in it.
+    QPainterPath bubble;
+    bubble.addRoundedRect(QRectF(46, 8, 74, 40), 12, 12);
+    fill(p, bubble.united(polygon({{56, 44}, {40, 58}, {70, 46}})), accent);
+    for (const auto& [x, w] : {std::pair{58.0, 8.0}, {72.0, 20.0}, {98.0, 8.0}})
+        p.fillRect(QRectF(x, 24, w, 8), paper);
+}
+
 const Logo table[] = {
-    {"logos/correo-argentino.png", {300, 168}, correoArgentino},
-    {"logos/oca.png", {128, 128}, oca},
-    {"logos/andreani.png", {229, 57}, andreani},
-    {"logos/telegrama.jpg", {191, 69}, telegrama},
+    {"logos/correo-argentino.png", {300, 168}, correoArgentino, Backdrop::Opaque},
+    {"logos/oca.png", {128, 128}, oca, Backdrop::Opaque},
+    {"logos/andreani.png", {229, 57}, andreani, Backdrop::Opaque},
+    {"logos/telegrama.jpg", {191, 69}, telegrama, Backdrop::Opaque},
+    {"pictures/00-andreani.png", {128, 128}, welcomeAndreani, Backdrop::Opaque},
+    {"pictures/01-correo-argentino.png", {128, 128}, welcomeCorreoArgentino, Backdrop::Opaque},
+    {"pictures/02-oca.png", {128, 128}, welcomeOca, Backdrop::Opaque},
+    {"pictures/03-telegram.png", {128, 128}, welcomeTelegram, Backdrop::Opaque},
 };
 
 } // namespace

@@ -1,7 +1,9 @@
-// The tables of pictures assetgen draws. Adding an icon means writing its drawing function
-// and one row in the matching table of Icons.cpp; main.cpp does the rest (file, resource list).
+// The tables of pictures assetgen draws. Adding a picture means writing its drawing function
+// and one row in the matching table (icons in Icons.cpp, carriers' marks and welcome pictures in
+// Logos.cpp, the maker's pictures in Maker.cpp); main.cpp does the rest (file, resource list).
 #pragma once
 
+#include <QByteArray>
 #include <QSize>
 
 #include <span>
@@ -25,12 +27,28 @@ struct IconSet {
 
 std::span<const IconSet> iconSets();
 
-// An opaque picture (the carriers' stand-in marks), written to `path`; the extension picks
-// PNG or JPEG.
+// A picture written to `path`; the extension picks PNG or JPEG. An opaque picture has no alpha
+// channel, so its drawing must cover it whole; a clear one (PNG only) stays transparent wherever
+// nothing is drawn.
+enum class Backdrop { Opaque, Clear };
+
 struct Logo {
     const char* path;
     QSize size;
     DrawFn draw;
+    Backdrop backdrop;
 };
 
+// The carriers' stand-in marks and the welcome pictures (Logos.cpp).
 std::span<const Logo> logos();
+
+// The maker's logo and the application icon (Maker.cpp).
+std::span<const Logo> makerPictures();
+
+// A file of text written to `path`, such as a hand-made SVG.
+struct TextFile {
+    const char* path;
+    QByteArray (*write)();
+};
+
+std::span<const TextFile> textFiles();

@@ -1,6 +1,7 @@
-// assetgen OUTDIR: draws every picture of the program into OUTDIR and writes OUTDIR/assets.qrc
-// listing them. The output depends only on this code, Qt and the Debian font files, so running
-// it twice gives the same bytes. Run through tools/make-assets.
+// assetgen OUTDIR: draws every picture of the program into OUTDIR (and writes the few kept as
+// text, such as the application icon's SVG) and writes OUTDIR/assets.qrc listing them all. The
+// output depends only on this code, Qt and the Debian font files, so running it twice gives the
+// same bytes. Run through tools/make-assets.
 #include "Paint.h"
 #include "Pictures.h"
 
@@ -109,11 +110,25 @@ int main(int argc, char** argv) {
             written << relative;
         }
     }
-    for (const Logo& logo : logos()) {
-        const QString relative = QString::fromLatin1(logo.path);
-        QImage image = canvas(logo.size, QImage::Format_RGB32);
-        paintOn(image, logo.draw);
-        ok &= store(outDir, relative, encode(image, relative));
+    for (const auto& table : {logos(), makerPictures()}) {
+        for (const Logo& logo : table) {
+            const QString relative = QString::fromLatin1(logo.path);
+            if (logo.backdrop == Backdrop::Clear) {
+                QImage image = canvas(logo.size, QImage::Format_ARGB32_Premultiplied);
+                paintOn(image, logo.draw);
+                ok &= store(outDir, relative,
+                            encode(image.convertToFormat(QImage::Format_ARGB32), relative));
+            } else {
+                QImage image = canvas(logo.size, QImage::Format_RGB32);
+                paintOn(image, logo.draw);
+                ok &= store(outDir, relative, encode(image, relative));
+            }
+            written << relative;
+        }
+    }
+    for (const TextFile& file : textFiles()) {
+        const QString relative = QString::fromLatin1(file.path);
+        ok &= store(outDir, relative, file.write());
         written << relative;
     }
     ok &= store(outDir, "assets.qrc", resourceList(written));
