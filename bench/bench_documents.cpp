@@ -321,8 +321,6 @@ public:
         const auto it = m_runs.find(name);
         if (it == m_runs.end() || it->second.iterations == 0)
             return std::nullopt;
-        if (it->second.run_type == benchmark::BenchmarkReporter::Run::RT_Aggregate)
-            return it->second.real_accumulated_time; // the median, already per iteration
         return it->second.real_accumulated_time / double(it->second.iterations);
     }
     std::optional<double> counter(const char* name, const char* counterName) const {
