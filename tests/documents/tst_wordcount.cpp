@@ -1,5 +1,6 @@
 #include "WordCount.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -28,6 +29,24 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, words);
         QCOMPARE(CountWords(text), words);
+    }
+
+    // The counter works eight characters at a time; compare it with the rule, character by
+    // character, on texts of every length around the block edges.
+    void countWordsMatchesTheRuleOnRandomTexts() {
+        QRandomGenerator random(2026);
+        const QString alphabet = QStringLiteral(" \r\nab\t,\u00A0\u2028x");
+        for (int round = 0; round < 3000; ++round) {
+            QString text;
+            const int length = int(random.bounded(40));
+            for (int i = 0; i < length; ++i)
+                text += alphabet.at(int(random.bounded(alphabet.size())));
+            int expected = text.isEmpty() ? 0 : 1;
+            auto separator = [](QChar c) { return c == ' ' || c == '\r' || c == '\n'; };
+            for (int i = 1; i < text.size(); ++i)
+                expected += separator(text.at(i - 1)) && !separator(text.at(i));
+            QCOMPARE(CountWords(text), expected);
+        }
     }
 
     void bands_data() {
