@@ -1,6 +1,11 @@
+#include "AboutFrm.h"
+#include "ErrorBox.h"
 #include "Fonts.h"
 #include "Inspect.h"
+#include "MainFrm.h"
 #include "Screenshots.h"
+#include "SelEmpresaFrm.h"
+#include "Translations.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -31,8 +36,12 @@ int main(int argc, char** argv) {
     }
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("CORREO - VELDORAN"));
+    QApplication::setApplicationName(kApplicationTitle);
+    QApplication::setApplicationDisplayName(kApplicationTitle);
+    QApplication::setDesktopFileName(QStringLiteral("correo-veldoran"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/app/correo-veldoran.png")));
     registerFormFonts();
+    installSpanishTranslations();
     if (inspect)
         return runInspect(QApplication::arguments());
     if (screenshot) {
@@ -41,8 +50,13 @@ int main(int argc, char** argv) {
         return runScreenshots(args.value(at + 1, QStringLiteral("screenshots")));
     }
 
-    std::fputs("Uso: correo-veldoran --inspect [--form telegrama|ca|oca|andreani] ARCHIVO\n"
-               "     correo-veldoran --screenshot CARPETA\n",
-               stderr);
-    return 2;
+    // The main window first, then the dialogs it uses, all living until the end.
+    QtPrompter prompter;
+    TfrmMain main(prompter);
+    TfrmSelEmpresa selEmpresa(&main);
+    TfrmAbout about(&main);
+    main.setDialogs(&selEmpresa, &about);
+    main.setCommandLine(QApplication::arguments().mid(1));
+    main.show();
+    return app.exec();
 }

@@ -7,6 +7,7 @@
 namespace WebLinks {
 
 inline const QString kPostalServiceHost = QStringLiteral("www.correoargentino.com.ar");
+inline const QString kMakerHost = QStringLiteral("www.veldoran.com.ar");
 
 // Correo Argentino's postal-code lookup page.
 inline QUrl postalCodeLookup() {

@@ -4,6 +4,7 @@
 #include "DateField.h"
 #include "DecorationPainter.h"
 #include "DocumentFile.h"
+#include "ImageList.h"
 #include "WebLinks.h"
 #include "WordCount.h"
 
@@ -54,13 +55,6 @@ protected:
         painter.drawLine(0, 1, width() - 1, 1);
     }
 };
-
-QIcon editIcon(int index) {
-    static const char* files[] = {"00-bold",         "01-italic",        "02-underline",
-                                  "03-align-center", "04-align-justify", "05-align-left",
-                                  "06-align-right",  "07-copy",          "08-paste"};
-    return QIcon(QStringLiteral(":/icons/edit24/%1.png").arg(QLatin1String(files[index])));
-}
 
 // Alignment tags of the alignment buttons: 0 left, 1 right, 2 centred, 3 justified.
 const Qt::Alignment kAlignments[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter,
@@ -132,7 +126,7 @@ void TFrameBase::createFields() {
 
     Button1 = new QToolButton(Surface);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setIcon(QIcon(QStringLiteral(":/icons/menu16/16-postal-code.png")));
+    Button1->setIcon(ImageList::icon(ImageList::kMenu16, 16));
     Button1->setIconSize(QSize(16, 16));
     Button1->setGeometry(m_layout.control(QStringLiteral("Button1"))->rect);
     Button1->setToolTip(QStringLiteral("Buscar código postal"));
@@ -143,7 +137,7 @@ QToolButton* TFrameBase::toolButton(const QString& name, int left, int icon, con
                                     bool checkable) {
     auto* button = new QToolButton(RzToolbar1);
     button->setObjectName(name);
-    button->setIcon(editIcon(icon));
+    button->setIcon(ImageList::icon(ImageList::kEdit24, icon));
     button->setIconSize(QSize(24, 24) * qMin(1.0, (m_layout.toolbarButtonSize.width() - 1) / 24.0));
     button->setToolTip(hint);
     button->setCheckable(checkable);

@@ -154,8 +154,11 @@ private slots:
         QCOMPARE(panel->BtnLeft->toolTip(), leftHint);
         QCOMPARE(panel->FontName->currentText(), QString("FrankRuehl"));
         QCOMPARE(panel->FontSize->value(), 9);
-        for (QToolButton* b : panel->RzToolbar1->findChildren<QToolButton*>())
+        for (QToolButton* b : panel->RzToolbar1->findChildren<QToolButton*>()) {
             QVERIFY2(!b->isChecked(), qPrintable(b->objectName()));
+            QVERIFY2(!b->icon().isNull(), qPrintable(b->objectName()));
+        }
+        QVERIFY(!panel->Button1->icon().isNull());
         for (const FieldSpec& spec : kindSpec(kind).fields) {
             auto* edit = panel->Surface->findChild<QLineEdit*>(spec.name);
             QVERIFY(edit->text().isEmpty());

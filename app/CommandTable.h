@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// The main window's commands: name, caption, category, hint and icons, as the menus, the
+// toolbar and the welcome pictures show them. Icon indexes refer to the 32×32 command set and
+// the 16×16 menu set (the two number the OCA and Andreani marks the other way round).
+struct CommandSpec {
+    QString name;
+    QString caption;
+    QString category;
+    QString hint;
+    int icon32 = -1; // -1: no icon
+    int icon16 = -1;
+};
+
+const QList<CommandSpec>& commandTable();
+const CommandSpec& commandSpec(const QString& name);

@@ -1,0 +1,497 @@
+#include "MainFrm.h"
+
+#include "AboutFrm.h"
+#include "CommandTable.h"
+#include "DocumentoAndreaniFrame.h"
+#include "DocumentoFrame.h"
+#include "DocumentoOCAFrame.h"
+#include "ErrorBox.h"
+#include "ImageList.h"
+#include "SelEmpresaFrm.h"
+#include "ShellOpen.h"
+#include "TelegramaFrame.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+const QString kTitlePrefix = QStringLiteral("VELDORAN - CORREO ");
+
+QIcon commandIcon(const CommandSpec& spec) {
+    QIcon icon;
+    if (const QString big = ImageList::path(ImageList::kCommands32, spec.icon32); !big.isEmpty())
+        icon.addFile(big, QSize(32, 32));
+    if (const QString small = ImageList::path(ImageList::kMenu16, spec.icon16); !small.isEmpty())
+        icon.addFile(small, QSize(16, 16));
+    return icon;
+}
+
+// Hints may break lines with a lone CR; tooltips break on LF.
+QString hintText(const QString& hint) {
+    return QString(hint).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
+} // namespace
+
+TfrmMain::TfrmMain(Prompter& prompter, QWidget* parent)
+    : QMainWindow(parent), m_prompter(prompter) {
+    setObjectName(QStringLiteral("TfrmMain"));
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(13);
+    setFont(font);
+    createCommands();
+    createToolbar();
+    createTabs();
+    createMenus();
+    resize(877, 418 + menuBar()->sizeHint().height() + RzToolbar1->sizeHint().height());
+    runGuarded(m_prompter, [this] { FormCreate(); });
+}
+
+void TfrmMain::setDialogs(TfrmSelEmpresa* dialog, TfrmAbout* box) {
+    selEmpresa = dialog;
+    about = box;
+}
+
+QAction* TfrmMain::addCommand(const QString& name, void (TfrmMain::*handler)()) {
+    const CommandSpec& spec = commandSpec(name);
+    auto* action = new QAction(commandIcon(spec), spec.caption, this);
+    action->setObjectName(spec.name);
+    action->setToolTip(hintText(spec.hint.isEmpty() ? spec.caption : spec.hint));
+    action->setStatusTip(hintText(spec.hint));
+    action->setProperty("category", spec.category);
+    if (handler)
+        connect(action, &QAction::triggered, this, [this, handler] {
+            runGuarded(m_prompter, [this, handler] { (this->*handler)(); });
+        });
+    m_commands.insert(name, action);
+    return action;
+}
+
+void TfrmMain::createCommands() {
+    addCommand(QStringLiteral("ActCopy"), &TfrmMain::ActCopyExecute);
+    addCommand(QStringLiteral("ActPaste"), &TfrmMain::ActPasteExecute);
+    addCommand(QStringLiteral("ActCut"), &TfrmMain::ActCutExecute);
+    addCommand(QStringLiteral("Salir"), &TfrmMain::SalirExecute);
+    addCommand(QStringLiteral("ActAbrir"), &TfrmMain::ActAbrirExecute);
+    addCommand(QStringLiteral("ActGuardar"), &TfrmMain::ActGuardarExecute);
+    addCommand(QStringLiteral("ActCartaDocumento"), &TfrmMain::ActCartaDocumentoExecute);
+    addCommand(QStringLiteral("ActTelegrama"), &TfrmMain::ActTelegramaExecute);
+    addCommand(QStringLiteral("ActOCACartaDoc"), &TfrmMain::ActOCACartaDocExecute);
+    addCommand(QStringLiteral("ActVerCodPostal"), &TfrmMain::ActVerCodPostalExecute);
+    addCommand(QStringLiteral("ActAbout"), &TfrmMain::ActAboutExecute);
+    addCommand(QStringLiteral("ActAndreaniCartaDoc"), &TfrmMain::ActAndreaniCartaDocExecute);
+    // Kept in the table, reachable from nowhere: the program registers no file types itself.
+    addCommand(QStringLiteral("ActAsocFileType"), nullptr);
+    addCommand(QStringLiteral("ActSoporte"), &TfrmMain::ActSoporteExecute);
+    addCommand(QStringLiteral("ActNovedades"), &TfrmMain::ActNovedadesExecute);
+    for (const char* form :
+         {"ActTelegrama", "ActCartaDocumento", "ActOCACartaDoc", "ActAndreaniCartaDoc"})
+        m_commands.value(QString::fromLatin1(form))->setCheckable(true);
+}
+
+void TfrmMain::createMenus() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    auto add = [this](QMenu* menu, const char* name) {
+        menu->addAction(m_commands.value(QString::fromLatin1(name)));
+    };
+
+    QMenu* file = bar->addMenu(QStringLiteral("Archivo"));
+    add(file, "ActAbrir");
+    add(file, "ActGuardar");
+    file->addSeparator();
+    add(file, "Salir");
+
+    QMenu* forms = bar->addMenu(QStringLiteral("Formulario"));
+    for (const char* name :
+         {"ActTelegrama", "ActCartaDocumento", "ActOCACartaDoc", "ActAndreaniCartaDoc"})
+        add(forms, name);
+
+    QMenu* edit = bar->addMenu(QStringLiteral("Editar"));
+    for (const char* name : {"ActCopy", "ActCut", "ActPaste"})
+        add(edit, name);
+
+    QMenu* help = bar->addMenu(QStringLiteral("Ayuda"));
+    add(help, "ActVerCodPostal");
+    help->addSeparator();
+    add(help, "ActSoporte");
+    add(help, "ActNovedades");
+    add(help, "ActAbout");
+}
+
+void TfrmMain::createToolbar() {
+    RzToolbar1 = addToolBar(QStringLiteral("RzToolbar1"));
+    RzToolbar1->setObjectName(QStringLiteral("RzToolbar1"));
+    RzToolbar1->setMovable(false);
+    RzToolbar1->setFloatable(false);
+    RzToolbar1->setIconSize(QSize(32, 32));
+    RzToolbar1->setFixedHeight(36);
+    // The buttons run their command but never show its tick, and never take the focus.
+    auto button = [this](const char* name) {
+        QAction* action = m_commands.value(QString::fromLatin1(name));
+        auto* b = new QToolButton(RzToolbar1);
+        b->setObjectName(QStringLiteral("Tb") + action->objectName());
+        b->setIcon(action->icon());
+        b->setIconSize(QSize(32, 32));
+        b->setFixedSize(32, 34);
+        b->setAutoRaise(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setToolTip(action->toolTip());
+        connect(b, &QToolButton::clicked, action, &QAction::trigger);
+        RzToolbar1->addWidget(b);
+    };
+    button("ActAbrir");
+    button("ActGuardar");
+    button("Salir");
+    auto* spacer = new QWidget(RzToolbar1);
+    spacer->setFixedWidth(8);
+    RzToolbar1->addWidget(spacer);
+    for (const char* name :
+         {"ActTelegrama", "ActCartaDocumento", "ActOCACartaDoc", "ActAndreaniCartaDoc"})
+        button(name);
+}
+
+void TfrmMain::createTabs() {
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    setCentralWidget(PageControl1);
+
+    TabBienvenido = new QWidget;
+    TabBienvenido->setObjectName(QStringLiteral("TabBienvenido"));
+    PageControl1->addTab(TabBienvenido, QStringLiteral("Bienvenido"));
+    createWelcomeTab();
+
+    auto addForm = [this](const char* pageName, TFrameBase* panel, const char* panelName,
+                          const char* commandName, int designWidth) {
+        auto* page = new QWidget;
+        page->setObjectName(QString::fromLatin1(pageName));
+        panel->setParent(page);
+        panel->setObjectName(QString::fromLatin1(panelName));
+        PageControl1->addTab(page, kindSpec(panel->document().kind()).tabCaption);
+        m_formTabs.append({panel->document().kind(),
+                           m_commands.value(QString::fromLatin1(commandName)), page, panel,
+                           designWidth});
+        return page;
+    };
+    // The strip's fixed order; a hidden tab keeps its place.
+    FrameTelegrama1 = new TFrameTelegrama;
+    TabTelegram = addForm("TabTelegram", FrameTelegrama1, "FrameTelegrama1", "ActTelegrama", 828);
+    FrameDocumentoOCA1 = new TFrameDocumentoOCA;
+    // The OCA panel is as wide as its background shape and a margin.
+    const Decoration* background = nullptr;
+    for (const Decoration& d : FrameDocumentoOCA1->layout().decoration)
+        if (d.name == QLatin1String("Shape9"))
+            background = &d;
+    TabOCADoc = addForm("TabOCADoc", FrameDocumentoOCA1, "FrameDocumentoOCA1", "ActOCACartaDoc",
+                        background ? background->rect.width() + 24 : 825);
+    FrameDocumentoAndreani1 = new TFrameDocumentoAndreani;
+    TabAndreaniDoc = addForm("TabAndreaniDoc", FrameDocumentoAndreani1, "FrameDocumentoAndreani1",
+                             "ActAndreaniCartaDoc", 850);
+    FrameDocumento1 = new TFrameDocumento;
+    TabDocumento =
+        addForm("TabDocumento", FrameDocumento1, "FrameDocumento1", "ActCartaDocumento", 832);
+
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
+}
+
+void TfrmMain::createWelcomeTab() {
+    auto picture = [this](const char* name, const char* commandName, int pictureIndex) {
+        QAction* action = m_commands.value(QString::fromLatin1(commandName));
+        auto* button = new QPushButton(action->text(), TabBienvenido);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setGeometry(0, 3, 142, 142);
+        button->setIcon(ImageList::icon(ImageList::kPictures128, pictureIndex));
+        button->setIconSize(QSize(128, 128));
+        connect(button, &QPushButton::clicked, action, &QAction::trigger);
+        return button;
+    };
+    Button1 = picture("Button1", "ActTelegrama", 3);
+    Button2 = picture("Button2", "ActCartaDocumento", 1);
+    Button4 = picture("Button4", "ActOCACartaDoc", 2);
+    Button3 = picture("Button3", "ActAndreaniCartaDoc", 0);
+    Image1 = new QLabel(TabBienvenido);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPixmap(QPixmap(QStringLiteral(":/pictures/maker-logo.png")));
+    Image1->resize(250, 95);
+    TabBienvenido->installEventFilter(this);
+}
+
+void TfrmMain::FormCreate() {
+    firstime = true;
+    setWindowTitle(kApplicationTitle);
+    // The pictures name their form in the tooltip only.
+    for (QPushButton* button : {Button1, Button2, Button3, Button4}) {
+        button->setToolTip(button->text());
+        button->setText(QString());
+    }
+}
+
+void TfrmMain::FormShow() {
+    if (!firstime)
+        return;
+    for (const FormTab& tab : m_formTabs) {
+        PageControl1->setTabVisible(PageControl1->indexOf(tab.page), false);
+        tab.command->setChecked(false);
+    }
+    PageControl1->setCurrentWidget(TabBienvenido);
+    firstime = false;
+    setWindowTitle(kTitlePrefix);
+    openCommandLineDocument();
+}
+
+void TfrmMain::FormResize() {
+    for (DocumentKind kind :
+         {DocumentKind::CartaDocumentoCA, DocumentKind::Telegrama, DocumentKind::CartaDocumentoOCA,
+          DocumentKind::CartaDocumentoAndreani}) {
+        const FormTab& tab = formTab(kind);
+        const int clientWidth = tab.page->width();
+        QRect geometry(0, 0, clientWidth, tab.page->height());
+        // Compared with the panel's current width: a wider tab centres the panel at its design
+        // width, a narrower one gives it the tab's width.
+        if (clientWidth > tab.panel->width())
+            geometry =
+                QRect((clientWidth - tab.designWidth) / 2, 0, tab.designWidth, tab.page->height());
+        tab.panel->setGeometry(geometry);
+    }
+}
+
+void TfrmMain::TabBienvenidoResize() {
+    const int gap = (TabBienvenido->width() - 4 * Button1->width()) / 7;
+    Button1->move(2 * gap, Button1->y());
+    Button2->move(Button1->x() + Button1->width() + gap, Button2->y());
+    Button4->move(Button2->x() + Button2->width() + gap, Button4->y());
+    Button3->move(Button4->x() + Button4->width() + gap, Button3->y());
+    Image1->move(TabBienvenido->width() - Image1->width(),
+                 TabBienvenido->height() - Image1->height());
+}
+
+void TfrmMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    runGuarded(m_prompter, [this] { FormResize(); });
+    runGuarded(m_prompter, [this] { FormShow(); });
+}
+
+void TfrmMain::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    runGuarded(m_prompter, [this] { FormResize(); });
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == TabBienvenido && event->type() == QEvent::Resize)
+        runGuarded(m_prompter, [this] { TabBienvenidoResize(); });
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+    if (m_prompter.question(QStringLiteral("Confirmar"), QStringLiteral("¿Desea salir?")))
+        event->accept();
+    else
+        event->ignore();
+}
+
+const TfrmMain::FormTab& TfrmMain::formTab(DocumentKind kind) const {
+    for (const FormTab& tab : m_formTabs)
+        if (tab.kind == kind)
+            return tab;
+    Q_UNREACHABLE();
+}
+
+const TfrmMain::FormTab* TfrmMain::activeFormTab() const {
+    for (const FormTab& tab : m_formTabs)
+        if (tab.page == PageControl1->currentWidget())
+            return &tab;
+    return nullptr;
+}
+
+void TfrmMain::applyTitle() {
+    setWindowTitle(kTitlePrefix + PageControl1->tabText(PageControl1->currentIndex()));
+}
+
+void TfrmMain::toggleForm(DocumentKind kind) {
+    const FormTab& tab = formTab(kind);
+    const int index = PageControl1->indexOf(tab.page);
+    if (PageControl1->isTabVisible(index)) {
+        tab.command->setChecked(false);
+        PageControl1->setTabVisible(index, false);
+        PageControl1->setCurrentWidget(TabBienvenido);
+    } else {
+        tab.command->setChecked(true);
+        PageControl1->setTabVisible(index, true);
+        PageControl1->setCurrentWidget(tab.page);
+    }
+    applyTitle();
+}
+
+void TfrmMain::ActTelegramaExecute() {
+    toggleForm(DocumentKind::Telegrama);
+}
+
+void TfrmMain::ActCartaDocumentoExecute() {
+    toggleForm(DocumentKind::CartaDocumentoCA);
+}
+
+void TfrmMain::ActOCACartaDocExecute() {
+    toggleForm(DocumentKind::CartaDocumentoOCA);
+}
+
+void TfrmMain::ActAndreaniCartaDocExecute() {
+    toggleForm(DocumentKind::CartaDocumentoAndreani);
+}
+
+void TfrmMain::PageControl1Change() {
+    applyTitle();
+}
+
+void TfrmMain::runFileCommand(FileCommand which) {
+    const FormTab* tab = activeFormTab();
+    if (!tab) {
+        m_prompter.warning(QStringLiteral("Requisito"),
+                           QStringLiteral("Debe seleccionar un documento o telegrama."));
+        return;
+    }
+    const bool telegram = tab->kind == DocumentKind::Telegrama;
+    Prompter::FileRequest& request = which == FileCommand::Open ? m_openRequest : m_saveRequest;
+    request.defaultSuffix = telegram ? QStringLiteral("frt") : QStringLiteral("frd");
+    if (telegram)
+        request.filter = QStringLiteral("Formularios (telegrama)|*.frt|Cualquiera|*.*");
+    else if (which == FileCommand::Open)
+        request.filter = QStringLiteral("Formularios (carta documento)|*.frd|Cualquiera|*.*");
+    else
+        request.filter = QStringLiteral("Formularios (documento)|*.frd|Cualquiera|*.*");
+    if (which == FileCommand::Open) {
+        request.title = QStringLiteral("Levantar datos de formulario");
+        if (!m_prompter.openFile(this, request))
+            return;
+    } else {
+        request.title = QStringLiteral("Salvar datos de formulario");
+        if (!m_prompter.saveFile(this, request))
+            return;
+    }
+    // A name typed without an extension takes the kind's.
+    if (QFileInfo(request.fileName).suffix().isEmpty())
+        request.fileName += QLatin1Char('.') + request.defaultSuffix;
+    if (which == FileCommand::Open)
+        tab->panel->LoadFromFile(request.fileName);
+    else
+        tab->panel->SaveToFile(request.fileName);
+}
+
+void TfrmMain::ActAbrirExecute() {
+    runFileCommand(FileCommand::Open);
+}
+
+void TfrmMain::ActGuardarExecute() {
+    runFileCommand(FileCommand::Save);
+}
+
+namespace {
+
+// The text-entry control that has the focus: a field, the date, the size box or the body.
+// The font list and every button are none.
+enum class ClipboardAction { Copy, Cut, Paste };
+
+void onFocusedText(ClipboardAction what) {
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return;
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(focus))
+        focus = spin->findChild<QLineEdit*>();
+    if (auto* line = qobject_cast<QLineEdit*>(focus)) {
+        if (qobject_cast<QComboBox*>(line->parentWidget()))
+            return;
+        what == ClipboardAction::Copy  ? line->copy()
+        : what == ClipboardAction::Cut ? line->cut()
+                                       : line->paste();
+    } else if (auto* text = qobject_cast<QTextEdit*>(focus)) {
+        what == ClipboardAction::Copy  ? text->copy()
+        : what == ClipboardAction::Cut ? text->cut()
+                                       : text->paste();
+    }
+}
+
+} // namespace
+
+void TfrmMain::ActCopyExecute() {
+    onFocusedText(ClipboardAction::Copy);
+}
+
+void TfrmMain::ActCutExecute() {
+    onFocusedText(ClipboardAction::Cut);
+}
+
+void TfrmMain::ActPasteExecute() {
+    onFocusedText(ClipboardAction::Paste);
+}
+
+void TfrmMain::SalirExecute() {
+    close();
+}
+
+void TfrmMain::ActVerCodPostalExecute() {
+    shellOpen(HelpLinks::postalCodeLookup());
+}
+
+void TfrmMain::ActSoporteExecute() {
+    shellOpen(HelpLinks::support());
+}
+
+void TfrmMain::ActNovedadesExecute() {
+    shellOpen(HelpLinks::news());
+}
+
+void TfrmMain::ActAboutExecute() {
+    if (about)
+        m_prompter.showModal(*about);
+}
+
+int TfrmMain::SeleccionaEmpresa() {
+    if (!selEmpresa)
+        return 0;
+    m_prompter.showModal(*selEmpresa);
+    return selEmpresa->idemp;
+}
+
+void TfrmMain::openCommandLineDocument() {
+    if (m_arguments.isEmpty())
+        return;
+    const QString path = m_arguments.first();
+    const QFileInfo info(path);
+    if (!info.exists() || info.isDir())
+        return;
+    const QString name = QFileInfo(QLocale().toLower(path)).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString extension = dot < 0 ? QString() : name.mid(dot);
+    if (extension == QLatin1String(".frt")) {
+        ActTelegramaExecute();
+        FrameTelegrama1->LoadFromFile(path);
+    } else if (extension == QLatin1String(".frd")) {
+        switch (SeleccionaEmpresa()) {
+        case 1:
+            ActCartaDocumentoExecute();
+            FrameDocumento1->LoadFromFile(path);
+            break;
+        case 2:
+            ActOCACartaDocExecute();
+            FrameDocumentoOCA1->LoadFromFile(path);
+            break;
+        case 3:
+            ActAndreaniCartaDocExecute();
+            FrameDocumentoAndreani1->LoadFromFile(path);
+            break;
+        default:
+            break;
+        }
+    }
+}

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "DocumentKind.h"
+#include "Prompter.h"
+
+#include <QHash>
+#include <QMainWindow>
+
+class QAction;
+class QLabel;
+class QTabWidget;
+class QToolBar;
+class QPushButton;
+class TFrameBase;
+class TFrameDocumento;
+class TFrameDocumentoAndreani;
+class TFrameDocumentoOCA;
+class TFrameTelegrama;
+class TfrmAbout;
+class TfrmSelEmpresa;
+
+// The main window: the toolbar, the menus, the welcome tab and one tab per form, each holding
+// its editor panel. The active tab decides which document every command works on.
+class TfrmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TfrmMain(Prompter& prompter, QWidget* parent = nullptr);
+
+    // The dialogs created after the main window, and the command line opened at first show.
+    void setDialogs(TfrmSelEmpresa* selEmpresa, TfrmAbout* about);
+    void setCommandLine(const QStringList& arguments) { m_arguments = arguments; }
+
+    // One form tab: its command, page, panel and the width its panel is designed for.
+    struct FormTab {
+        DocumentKind kind;
+        QAction* command;
+        QWidget* page;
+        TFrameBase* panel;
+        int designWidth;
+    };
+    const QList<FormTab>& formTabs() const { return m_formTabs; }
+    // The form tab of the active page, or nullptr while the welcome tab is active.
+    const FormTab* activeFormTab() const;
+    QAction* command(const QString& name) const { return m_commands.value(name); }
+
+    QToolBar* RzToolbar1 = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabBienvenido = nullptr;
+    QWidget* TabTelegram = nullptr;
+    QWidget* TabOCADoc = nullptr;
+    QWidget* TabAndreaniDoc = nullptr;
+    QWidget* TabDocumento = nullptr;
+    TFrameTelegrama* FrameTelegrama1 = nullptr;
+    TFrameDocumento* FrameDocumento1 = nullptr;
+    TFrameDocumentoOCA* FrameDocumentoOCA1 = nullptr;
+    TFrameDocumentoAndreani* FrameDocumentoAndreani1 = nullptr;
+    QPushButton* Button1 = nullptr; // welcome pictures: telegram, Correo Argentino, Andreani, OCA
+    QPushButton* Button2 = nullptr;
+    QPushButton* Button3 = nullptr;
+    QPushButton* Button4 = nullptr;
+    QLabel* Image1 = nullptr;
+    TfrmSelEmpresa* selEmpresa = nullptr;
+    TfrmAbout* about = nullptr;
+    bool firstime = true;
+
+    // Commands.
+    void ActTelegramaExecute();
+    void ActCartaDocumentoExecute();
+    void ActOCACartaDocExecute();
+    void ActAndreaniCartaDocExecute();
+    void PageControl1Change();
+    void ActAbrirExecute();
+    void ActGuardarExecute();
+    void ActCopyExecute();
+    void ActCutExecute();
+    void ActPasteExecute();
+    void SalirExecute();
+    void ActVerCodPostalExecute();
+    void ActSoporteExecute();
+    void ActNovedadesExecute();
+    void ActAboutExecute();
+    int SeleccionaEmpresa();
+
+    // Window events.
+    void FormCreate();
+    void FormShow();
+    void FormResize();
+    void TabBienvenidoResize();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createCommands();
+    void createMenus();
+    void createToolbar();
+    void createTabs();
+    void createWelcomeTab();
+    QAction* addCommand(const QString& name, void (TfrmMain::*handler)());
+    void toggleForm(DocumentKind kind);
+    void applyTitle();
+    void openCommandLineDocument();
+    enum class FileCommand { Open, Save };
+    void runFileCommand(FileCommand which);
+    const FormTab& formTab(DocumentKind kind) const;
+
+    Prompter& m_prompter;
+    QHash<QString, QAction*> m_commands;
+    QList<FormTab> m_formTabs;
+    QStringList m_arguments;
+    Prompter::FileRequest m_openRequest;
+    Prompter::FileRequest m_saveRequest;
+};

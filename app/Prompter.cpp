@@ -1,0 +1,71 @@
+#include "Prompter.h"
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace {
+
+bool runFileDialog(QWidget* parent, Prompter::FileRequest& request, QFileDialog::AcceptMode mode) {
+    QFileDialog dialog(parent, request.title);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                       : QFileDialog::AnyFile);
+    const QStringList filters = QtPrompter::nameFilters(request.filter);
+    dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    if (request.filterIndex >= 0 && request.filterIndex < filters.size())
+        dialog.selectNameFilter(filters.at(request.filterIndex));
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    request.fileName = dialog.selectedFiles().first();
+    request.filterIndex = int(filters.indexOf(dialog.selectedNameFilter()));
+    return true;
+}
+
+void messageBox(QMessageBox::Icon icon, const QString& title, const QString& text) {
+    QMessageBox box(icon, title, text, QMessageBox::Ok);
+    box.exec();
+}
+
+} // namespace
+
+QStringList QtPrompter::nameFilters(const QString& filter) {
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        out << QStringLiteral("%1 (%2)").arg(
+            parts.at(i), QString(parts.at(i + 1)).replace(QLatin1Char(';'), QLatin1Char(' ')));
+    return out;
+}
+
+bool QtPrompter::openFile(QWidget* parent, FileRequest& request) {
+    return runFileDialog(parent, request, QFileDialog::AcceptOpen);
+}
+
+bool QtPrompter::saveFile(QWidget* parent, FileRequest& request) {
+    return runFileDialog(parent, request, QFileDialog::AcceptSave);
+}
+
+void QtPrompter::warning(const QString& title, const QString& text) {
+    messageBox(QMessageBox::Warning, title, text);
+}
+
+void QtPrompter::information(const QString& title, const QString& text) {
+    messageBox(QMessageBox::Information, title, text);
+}
+
+void QtPrompter::error(const QString& title, const QString& text) {
+    messageBox(QMessageBox::Critical, title, text);
+}
+
+bool QtPrompter::question(const QString& title, const QString& text) {
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void QtPrompter::showModal(QDialog& dialog) {
+    dialog.exec();
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QIcon>
+#include <QString>
+
+// Pictures by index, as the windows' icon sets number them: the file of index N in a folder
+// of the embedded assets is the one whose name starts with N in two digits ("07-print.png").
+namespace ImageList {
+
+inline const QString kCommands32 = QStringLiteral(":/icons/cmd32");
+inline const QString kMenu16 = QStringLiteral(":/icons/menu16");
+inline const QString kEdit24 = QStringLiteral(":/icons/edit24");
+inline const QString kPictures128 = QStringLiteral(":/pictures");
+
+// The resource path of picture `index` in `folder`, or an empty string when there is none.
+QString path(const QString& folder, int index);
+QIcon icon(const QString& folder, int index);
+
+} // namespace ImageList

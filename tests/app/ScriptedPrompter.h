@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Prompter.h"
+
+#include <QDialog>
+#include <QStringList>
+#include <functional>
+
+// Answers the main window's questions from the test, without any modal loop, and keeps what
+// it was shown.
+class ScriptedPrompter : public Prompter {
+public:
+    QStringList shown; // "warning|title|text", "error|title|text", "open|title|filter", ...
+    bool answerYes = true;
+    QString fileToGive; // empty: the user cancels
+    std::function<void(QDialog&)> onModal;
+
+    bool openFile(QWidget*, FileRequest& request) override { return give("open", request); }
+    bool saveFile(QWidget*, FileRequest& request) override { return give("save", request); }
+    void warning(const QString& title, const QString& text) override {
+        shown << "warning|" + title + "|" + text;
+    }
+    void information(const QString& title, const QString& text) override {
+        shown << "information|" + title + "|" + text;
+    }
+    void error(const QString& title, const QString& text) override {
+        shown << "error|" + title + "|" + text;
+    }
+    bool question(const QString& title, const QString& text) override {
+        shown << "question|" + title + "|" + text;
+        return answerYes;
+    }
+    void showModal(QDialog& dialog) override {
+        shown << "modal|" + dialog.objectName();
+        if (onModal)
+            onModal(dialog);
+    }
+
+private:
+    bool give(const char* kind, FileRequest& request) {
+        shown << QString::fromLatin1(kind) + "|" + request.title + "|" + request.filter + "|" +
+                     request.defaultSuffix;
+        if (fileToGive.isEmpty())
+            return false;
+        request.fileName = fileToGive;
+        return true;
+    }
+};

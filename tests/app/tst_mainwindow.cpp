@@ -1,0 +1,461 @@
+// The main window, its commands and dialogs, driven through the real widgets offscreen; the
+// scripted prompter answers the dialogs.
+#include "AboutFrm.h"
+#include "BodyEditor.h"
+#include "DocumentFile.h"
+#include "DocumentoAndreaniFrame.h"
+#include "DocumentoFrame.h"
+#include "DocumentoOCAFrame.h"
+#include "ErrorBox.h"
+#include "Fonts.h"
+#include "MainFrm.h"
+#include "ScriptedPrompter.h"
+#include "SelEmpresaFrm.h"
+#include "ShellOpen.h"
+#include "TelegramaFrame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+// The program's start-up, with the scripted prompter in place of the real dialogs.
+struct Program {
+    ScriptedPrompter prompter;
+    std::unique_ptr<TfrmMain> main;
+    std::unique_ptr<TfrmSelEmpresa> selEmpresa;
+    std::unique_ptr<TfrmAbout> about;
+
+    explicit Program(const QStringList& arguments = {}) {
+        main = std::make_unique<TfrmMain>(prompter);
+        selEmpresa = std::make_unique<TfrmSelEmpresa>(main.get());
+        about = std::make_unique<TfrmAbout>(main.get());
+        main->setDialogs(selEmpresa.get(), about.get());
+        main->setCommandLine(arguments);
+    }
+    void start() {
+        main->show();
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main.get()));
+    }
+    QStringList visibleTabs() const {
+        QStringList out;
+        for (int i = 0; i < main->PageControl1->count(); ++i)
+            if (main->PageControl1->isTabVisible(i))
+                out << main->PageControl1->tabText(i);
+        return out;
+    }
+    QStringList tickedForms() const {
+        QStringList out;
+        for (const TfrmMain::FormTab& tab : main->formTabs())
+            if (tab.command->isChecked())
+                out << tab.command->objectName();
+        return out;
+    }
+    void run(const char* command) { main->command(QString::fromLatin1(command))->trigger(); }
+};
+
+QString writeDocument(const QString& path, DocumentKind kind, const QString& firstField) {
+    Document doc(kind);
+    doc.setText(QStringLiteral("Edit2"), firstField);
+    DocumentFile::SaveToFile(doc, path);
+    return path;
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { registerFormFonts(); }
+
+    void startsWithTheWelcomeTabOnly() {
+        Program program;
+        program.start();
+        QCOMPARE(program.visibleTabs(), QStringList{"Bienvenido"});
+        QVERIFY(program.tickedForms().isEmpty());
+        QCOMPARE(program.main->windowTitle(), QString("VELDORAN - CORREO "));
+        // The welcome pictures name their form in the tooltip only.
+        QCOMPARE(program.main->Button1->toolTip(), QString("Telegrama Ley 23.789"));
+        QVERIFY(program.main->Button1->text().isEmpty());
+        // A second showing hides nothing again.
+        program.run("ActTelegrama");
+        program.main->hide();
+        program.main->show();
+        QCOMPARE(program.visibleTabs(), (QStringList{"Bienvenido", "Telegrama 23.789"}));
+    }
+
+    void menusHoldTheCommandsInOrder() {
+        Program program;
+        QStringList menus;
+        for (QAction* menu : program.main->menuBar()->actions()) {
+            QStringList entries;
+            for (QAction* entry : menu->menu()->actions())
+                entries << (entry->isSeparator() ? "—" : entry->text());
+            menus << menu->text() + ": " + entries.join(", ");
+        }
+        QCOMPARE(menus, (QStringList{
+                            "Archivo: Abrir, Guardar, —, Salir",
+                            "Formulario: Telegrama Ley 23.789, Carta Documento C. Argentino, Carta "
+                            "Documento (OCA), Carta Documento Andreani",
+                            "Editar: Copiar, Cortar, Pegar",
+                            "Ayuda: Verificar Código Postal ( Link a un web ), —, Soporte, "
+                            "Novedades, Acerca de ...",
+                        }));
+        for (QAction* menu : program.main->menuBar()->actions())
+            for (QAction* entry : menu->menu()->actions())
+                QVERIFY2(entry->isSeparator() || !entry->icon().isNull(),
+                         qPrintable(entry->text()));
+    }
+
+    void formCommandsToggleTheirTab() {
+        Program program;
+        program.start();
+        program.run("ActOCACartaDoc");
+        QCOMPARE(program.visibleTabs(), (QStringList{"Bienvenido", "Documento (OCA)"}));
+        QCOMPARE(program.main->PageControl1->currentWidget(), program.main->TabOCADoc);
+        QCOMPARE(program.tickedForms(), QStringList{"ActOCACartaDoc"});
+        QCOMPARE(program.main->windowTitle(), QString("VELDORAN - CORREO Documento (OCA)"));
+        program.run("ActOCACartaDoc");
+        QCOMPARE(program.visibleTabs(), QStringList{"Bienvenido"});
+        QVERIFY(program.tickedForms().isEmpty());
+        QCOMPARE(program.main->windowTitle(), QString("VELDORAN - CORREO Bienvenido"));
+    }
+
+    void closingAFormThatIsNotActiveShowsTheWelcomeTab() {
+        Program program;
+        program.start();
+        program.run("ActTelegrama");
+        program.run("ActCartaDocumento");
+        // The user picks the telegram's tab in the strip.
+        QTabBar* strip = program.main->PageControl1->tabBar();
+        QTest::mouseClick(
+            strip, Qt::LeftButton, {},
+            strip->tabRect(program.main->PageControl1->indexOf(program.main->TabTelegram))
+                .center());
+        QCOMPARE(program.main->windowTitle(), QString("VELDORAN - CORREO Telegrama 23.789"));
+        program.run("ActCartaDocumento");
+        QCOMPARE(program.main->PageControl1->currentWidget(), program.main->TabBienvenido);
+        QCOMPARE(program.visibleTabs(), (QStringList{"Bienvenido", "Telegrama 23.789"}));
+        // The strip keeps its fixed order whatever the order of opening.
+        program.run("ActCartaDocumento");
+        program.run("ActOCACartaDoc");
+        QCOMPARE(program.visibleTabs(),
+                 (QStringList{"Bienvenido", "Telegrama 23.789", "Documento (OCA)",
+                              "Carta Documento (C. Argentino)"}));
+    }
+
+    void welcomePicturesToggleToo() {
+        Program program;
+        program.start();
+        QTest::mouseClick(program.main->Button1, Qt::LeftButton);
+        QCOMPARE(program.tickedForms(), QStringList{"ActTelegrama"});
+        program.main->PageControl1->setCurrentWidget(program.main->TabBienvenido);
+        QTest::mouseClick(program.main->Button1, Qt::LeftButton);
+        QVERIFY(program.tickedForms().isEmpty());
+    }
+
+    void typedContentSurvivesClosingTheForm() {
+        Program program;
+        program.start();
+        program.run("ActAndreaniCartaDoc");
+        QTest::keyClicks(program.main->FrameDocumentoAndreani1->field("Edit2"), "Perez");
+        program.run("ActAndreaniCartaDoc");
+        program.run("ActAndreaniCartaDoc");
+        QCOMPARE(program.main->FrameDocumentoAndreani1->field("Edit2")->text(), QString("Perez"));
+    }
+
+    void openAndSaveNeedAForm() {
+        Program program;
+        program.start();
+        program.run("ActAbrir");
+        program.run("ActGuardar");
+        const QString requisito = "warning|Requisito|Debe seleccionar un documento o telegrama.";
+        QCOMPARE(program.prompter.shown, (QStringList{requisito, requisito}));
+    }
+
+    void saveAddsTheKindsExtensionAndOpenFillsTheActivePanel() {
+        QTemporaryDir dir;
+        Program program;
+        program.start();
+        program.run("ActTelegrama");
+        QTest::keyClicks(program.main->FrameTelegrama1->field("Edit2"), "Empresa S.A.");
+        program.prompter.fileToGive = dir.filePath("telegrama");
+        program.run("ActGuardar");
+        QVERIFY(QFile::exists(dir.filePath("telegrama.frt")));
+        QCOMPARE(program.prompter.shown.last(),
+                 QString("save|Salvar datos de formulario|Formularios "
+                         "(telegrama)|*.frt|Cualquiera|*.*|frt"));
+
+        // A ".frd" saved from Correo Argentino opens in the Andreani tab.
+        program.run("ActCartaDocumento");
+        QTest::keyClicks(program.main->FrameDocumento1->field("Edit2"), "Remitente CA");
+        program.prompter.fileToGive = dir.filePath("carta");
+        program.run("ActGuardar");
+        QCOMPARE(program.prompter.shown.last(),
+                 QString("save|Salvar datos de formulario|Formularios "
+                         "(documento)|*.frd|Cualquiera|*.*|frd"));
+        program.run("ActAndreaniCartaDoc");
+        program.prompter.fileToGive = dir.filePath("carta.frd");
+        program.run("ActAbrir");
+        QCOMPARE(program.prompter.shown.last(),
+                 QString("open|Levantar datos de formulario|Formularios (carta "
+                         "documento)|*.frd|Cualquiera|*.*|frd"));
+        QCOMPARE(program.main->FrameDocumentoAndreani1->field("Edit2")->text(),
+                 QString("Remitente CA"));
+
+        // Cancelling changes nothing.
+        program.prompter.fileToGive.clear();
+        program.run("ActAbrir");
+        QCOMPARE(program.main->FrameDocumentoAndreani1->field("Edit2")->text(),
+                 QString("Remitente CA"));
+    }
+
+    void commandLineTelegram() {
+        QTemporaryDir dir;
+        const QString path =
+            writeDocument(dir.filePath("Carta.FRT"), DocumentKind::Telegrama, "Empleador");
+        Program program({path, "ignored"});
+        program.start();
+        QCOMPARE(program.visibleTabs(), (QStringList{"Bienvenido", "Telegrama 23.789"}));
+        QCOMPARE(program.main->PageControl1->currentWidget(), program.main->TabTelegram);
+        QCOMPARE(program.tickedForms(), QStringList{"ActTelegrama"});
+        QCOMPARE(program.main->windowTitle(), QString("VELDORAN - CORREO Telegrama 23.789"));
+        QCOMPARE(program.main->FrameTelegrama1->field("Edit2")->text(), QString("Empleador"));
+        QVERIFY(program.prompter.shown.isEmpty());
+    }
+
+    void commandLineCartaAsksForTheCarrier_data() {
+        QTest::addColumn<int>("button"); // 0: the dialog is closed without a choice
+        QTest::addColumn<QStringList>("tabs");
+        QTest::newRow("OCA") << 2 << QStringList{"Bienvenido", "Documento (OCA)"};
+        QTest::newRow("Correo Argentino")
+            << 1 << QStringList{"Bienvenido", "Carta Documento (C. Argentino)"};
+        QTest::newRow("Andreani") << 3 << QStringList{"Bienvenido", "Carta Documento (Andreani)"};
+        QTest::newRow("closed") << 0 << QStringList{"Bienvenido"};
+    }
+    void commandLineCartaAsksForTheCarrier() {
+        QFETCH(int, button);
+        QFETCH(QStringList, tabs);
+        QTemporaryDir dir;
+        const QString path = writeDocument(dir.filePath("intimacion.frd"),
+                                           DocumentKind::CartaDocumentoCA, "Remitente");
+        Program program({path});
+        program.prompter.onModal = [&](QDialog& dialog) {
+            auto* company = qobject_cast<TfrmSelEmpresa*>(&dialog);
+            QVERIFY(company);
+            const QList<QPushButton*> pictures{company->Button1, company->Button2,
+                                               company->Button3};
+            if (button > 0)
+                QTest::mouseClick(pictures[button - 1], Qt::LeftButton);
+        };
+        program.start();
+        QCOMPARE(program.prompter.shown, QStringList{"modal|TfrmSelEmpresa"});
+        QCOMPARE(program.selEmpresa->idemp, button);
+        QCOMPARE(program.visibleTabs(), tabs);
+        if (const TfrmMain::FormTab* tab = program.main->activeFormTab())
+            QCOMPARE(tab->panel->field("Edit2")->text(), QString("Remitente"));
+    }
+
+    void commandLineIgnoresWhatIsNoDocument_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("missing") << "no-existe.frd";
+        QTest::newRow("text file") << "nota.txt";
+        QTest::newRow("folder") << "carpeta.frt";
+    }
+    void commandLineIgnoresWhatIsNoDocument() {
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        if (name.endsWith(".txt")) {
+            QFile file(dir.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("hola");
+        } else if (name.startsWith("carpeta")) {
+            QDir(dir.path()).mkdir(name);
+        }
+        Program program({dir.filePath(name)});
+        program.start();
+        QCOMPARE(program.visibleTabs(), QStringList{"Bienvenido"});
+        QVERIFY(program.prompter.shown.isEmpty());
+    }
+
+    void brokenCommandLineFileShowsTheErrorBoxAndGoesOn() {
+        QTemporaryDir dir;
+        QFile file(dir.filePath("roto.frt"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("\x05\0", 2);
+        file.close();
+        Program program({file.fileName()});
+        program.start();
+        QCOMPARE(program.prompter.shown, QStringList{"error|CORREO - VELDORAN|Stream read error."});
+        QVERIFY(program.main->isVisible());
+        QCOMPARE(program.visibleTabs(), (QStringList{"Bienvenido", "Telegrama 23.789"}));
+    }
+
+    void errorBoxText_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("letter") << "Stream read error"
+                                << "Stream read error.";
+        QTest::newRow("period") << "Listo."
+                                << "Listo.";
+        QTest::newRow("parenthesis") << "List index out of bounds (12)"
+                                     << "List index out of bounds (12)";
+        QTest::newRow("quote") << "Cannot open file \"x\""
+                               << "Cannot open file \"x\"";
+        QTest::newRow("slash") << "a/"
+                               << "a/.";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void errorBoxText() {
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        QCOMPARE(::errorBoxText(message), shown);
+    }
+
+    void panelsAreLaidOutByTheTabWidth() {
+        Program program;
+        program.start();
+        TFrameBase* panel = program.main->FrameDocumento1;
+        QWidget* page = program.main->TabDocumento;
+        auto layoutAt = [&](int width) {
+            page->resize(width, 300);
+            program.main->FormResize();
+            return QPair<int, int>(panel->x(), panel->width());
+        };
+        layoutAt(700);
+        QCOMPARE(layoutAt(1000), qMakePair(84, 832));
+        QCOMPARE(layoutAt(800), qMakePair(0, 800));
+        QCOMPARE(layoutAt(810), qMakePair(-11, 832));
+        QCOMPARE(panel->height(), 300);
+    }
+
+    void welcomePicturesAreSpacedEvenly_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QList<int>>("lefts");
+        QTest::newRow("869") << 869 << QList<int>{86, 271, 456, 641};
+        QTest::newRow("500") << 500 << QList<int>{-18, 115, 248, 381};
+    }
+    void welcomePicturesAreSpacedEvenly() {
+        QFETCH(int, width);
+        QFETCH(QList<int>, lefts);
+        Program program;
+        program.start();
+        program.main->TabBienvenido->resize(width, 300);
+        program.main->TabBienvenidoResize();
+        const QList<int> actual{program.main->Button1->x(), program.main->Button2->x(),
+                                program.main->Button4->x(), program.main->Button3->x()};
+        QCOMPARE(actual, lefts);
+    }
+
+    void closingAsksFirst() {
+        Program program;
+        program.start();
+        program.run("ActCartaDocumento");
+        QTest::keyClicks(program.main->FrameDocumento1->field("Edit3"), "Calle 1");
+        program.prompter.answerYes = false;
+        program.run("Salir");
+        QCOMPARE(program.prompter.shown, QStringList{"question|Confirmar|¿Desea salir?"});
+        QVERIFY(program.main->isVisible());
+        QCOMPARE(program.main->FrameDocumento1->field("Edit3")->text(), QString("Calle 1"));
+        program.prompter.answerYes = true;
+        QVERIFY(program.main->close());
+        QVERIFY(!program.main->isVisible());
+    }
+
+    void versionText_data() {
+        QTest::addColumn<quint32>("mostSignificant");
+        QTest::addColumn<quint32>("leastSignificant");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("0.5.11.38")
+            << quint32(0x00000005) << quint32(11u << 16 | 38u) << "0.5 (B 11.38)";
+        QTest::newRow("40000.40000")
+            << quint32(40000u << 16 | 40000u) << quint32(0) << "40000.40000 (B 0.0)";
+        QTest::newRow("65535 everywhere")
+            << quint32(0xFFFFFFFF) << quint32(0xFFFFFFFF) << "65535.65535 (B 65535.65535)";
+    }
+    void versionText() {
+        QFETCH(quint32, mostSignificant);
+        QFETCH(quint32, leastSignificant);
+        QFETCH(QString, text);
+        QString version;
+        quint16 major = 0, minor = 0, release = 0, build = 0;
+        QVERIFY(LeeVersionArchivo({mostSignificant, leastSignificant}, version, major, minor,
+                                  release, build));
+        QCOMPARE(version, text);
+        QCOMPARE(major, quint16(mostSignificant >> 16));
+        QCOMPARE(build, quint16(leastSignificant & 0xFFFF));
+    }
+
+    void aboutBoxShowsTheVersion() {
+        Program program;
+        QVERIFY(program.about->LblVer->text().startsWith("Versión:"));
+        QVERIFY(program.about->LblVer->text().contains(" (B "));
+        QCOMPARE(program.about->windowTitle(), QString("Acerca de "));
+        program.start();
+        program.run("ActAbout");
+        QCOMPARE(program.prompter.shown, QStringList{"modal|TfrmAbout"});
+    }
+
+    void helpLinksReachTheShell() {
+        QStringList opened;
+        setShellOpenObserver([&](const QString& address) { opened << address; });
+        Program program;
+        program.start();
+        program.run("ActVerCodPostal");
+        program.run("ActSoporte");
+        program.run("ActNovedades");
+        program.about->LinkLabel1LinkClick("http://www.veldoran.com.ar");
+        setShellOpenObserver({});
+        QCOMPARE(opened,
+                 (QStringList{"https://www.correoargentino.com.ar/formularios/cpa",
+                              "\"www.veldoran.com.ar/soporte\"", "\"www.veldoran.com.ar/foro\"",
+                              "\"http://www.veldoran.com.ar\""}));
+        QCOMPARE(shellQuoted("a\"b"), QString("\"a\"\"b\""));
+    }
+
+    void clipboardCommandsActOnTheFocusedTextOnly() {
+        Program program;
+        program.start();
+        program.run("ActCartaDocumento");
+        TFrameBase* panel = program.main->FrameDocumento1;
+        QApplication::clipboard()->setText("antes");
+        program.main->PageControl1->setCurrentWidget(program.main->TabBienvenido);
+        program.main->Button1->setFocus();
+        program.run("ActCopy");
+        QCOMPARE(QApplication::clipboard()->text(), QString("antes"));
+
+        program.main->PageControl1->setCurrentWidget(program.main->TabDocumento);
+        panel->Editor->setPlainText("hola mundo");
+        QTextCursor cursor = panel->Editor->textCursor();
+        cursor.setPosition(5);
+        cursor.setPosition(10, QTextCursor::KeepAnchor);
+        panel->Editor->setTextCursor(cursor);
+        panel->Editor->setFocus();
+        program.run("ActCopy");
+        QCOMPARE(QApplication::clipboard()->text(), QString("mundo"));
+
+        QLineEdit* field = panel->field("Edit3");
+        field->setFocus();
+        program.run("ActPaste");
+        QCOMPARE(field->text(), QString("mundo"));
+        field->selectAll();
+        program.run("ActCut");
+        QCOMPARE(field->text(), QString());
+        QCOMPARE(panel->field("Edit15")->text(), QString()); // the lower copy follows
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
