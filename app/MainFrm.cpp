@@ -180,6 +180,8 @@ void TfrmMain::createTabs() {
         panel->setParent(page);
         panel->setObjectName(QString::fromLatin1(panelName));
         PageControl1->addTab(page, kindSpec(panel->document().kind()).tabCaption);
+        // The panels follow their tab's size, also when only the tab strip changes it.
+        page->installEventFilter(this);
         m_formTabs.append({panel->document().kind(),
                            m_commands.value(QString::fromLatin1(commandName)), page, panel,
                            designWidth});
@@ -289,8 +291,12 @@ void TfrmMain::resizeEvent(QResizeEvent* event) {
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == TabBienvenido && event->type() == QEvent::Resize)
-        runGuarded(m_prompter, [this] { TabBienvenidoResize(); });
+    if (event->type() == QEvent::Resize) {
+        if (watched == TabBienvenido)
+            runGuarded(m_prompter, [this] { TabBienvenidoResize(); });
+        else if (watched->parent() == PageControl1->widget(0)->parent())
+            runGuarded(m_prompter, [this] { FormResize(); });
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 

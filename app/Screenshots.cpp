@@ -1,8 +1,11 @@
 #include "Screenshots.h"
 
+#include "AboutFrm.h"
 #include "DocumentoAndreaniFrame.h"
 #include "DocumentoFrame.h"
 #include "DocumentoOCAFrame.h"
+#include "MainFrm.h"
+#include "SelEmpresaFrm.h"
 #include "TelegramaFrame.h"
 
 #include <QDir>
@@ -25,6 +28,36 @@ bool shoot(TFrameBase& panel, const QDir& dir) {
     return true;
 }
 
+bool save(QWidget& window, const QDir& dir, const QString& name) {
+    window.show();
+    const QString path = dir.filePath(name + QStringLiteral(".png"));
+    if (!window.grab().save(path)) {
+        std::fprintf(stderr, "No se pudo escribir %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
+
+// The main window on the welcome tab and on each form's tab, and its two dialogs.
+bool shootWindows(const QDir& dir) {
+    QtPrompter prompter;
+    TfrmMain main(prompter);
+    TfrmSelEmpresa selEmpresa(&main);
+    TfrmAbout about(&main);
+    main.setDialogs(&selEmpresa, &about);
+    main.show();
+    bool ok = save(main, dir, QStringLiteral("TfrmMain-Bienvenido"));
+    for (const TfrmMain::FormTab& tab : main.formTabs()) {
+        tab.command->trigger();
+        ok = save(main, dir, QStringLiteral("TfrmMain-") + tab.page->objectName()) && ok;
+    }
+    ok = save(selEmpresa, dir, selEmpresa.objectName()) && ok;
+    ok = save(about, dir, about.objectName()) && ok;
+    main.hide();
+    return ok;
+}
+
 } // namespace
 
 int runScreenshots(const QString& directory) {
@@ -41,5 +74,6 @@ int runScreenshots(const QString& directory) {
     for (TFrameBase* panel :
          std::initializer_list<TFrameBase*>{&telegrama, &correo, &oca, &andreani})
         ok = shoot(*panel, dir) && ok;
+    ok = shootWindows(dir) && ok;
     return ok ? 0 : 1;
 }

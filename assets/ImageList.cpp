@@ -1,20 +1,34 @@
 #include "ImageList.h"
 
 #include <QDir>
+#include <QHash>
 
 namespace ImageList {
 
+// Folders are listed and pictures loaded once: the four panels share one icon set.
 QString path(const QString& folder, int index) {
+    static QHash<QString, QStringList> listings;
     if (index < 0)
         return QString();
+    auto it = listings.find(folder);
+    if (it == listings.end())
+        it = listings.insert(folder, QDir(folder).entryList(QDir::Files, QDir::Name));
     const QString prefix = QStringLiteral("%1-").arg(index, 2, 10, QLatin1Char('0'));
-    const QStringList files = QDir(folder).entryList({prefix + QLatin1Char('*')}, QDir::Files);
-    return files.isEmpty() ? QString() : folder + QLatin1Char('/') + files.first();
+    for (const QString& file : *it)
+        if (file.startsWith(prefix))
+            return folder + QLatin1Char('/') + file;
+    return QString();
 }
 
 QIcon icon(const QString& folder, int index) {
+    static QHash<QString, QIcon> icons;
     const QString file = path(folder, index);
-    return file.isEmpty() ? QIcon() : QIcon(file);
+    if (file.isEmpty())
+        return QIcon();
+    auto it = icons.find(file);
+    if (it == icons.end())
+        it = icons.insert(file, QIcon(file));
+    return *it;
 }
 
 } // namespace ImageList
