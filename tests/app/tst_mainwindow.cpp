@@ -13,6 +13,7 @@
 #include "SelEmpresaFrm.h"
 #include "ShellOpen.h"
 #include "TelegramaFrame.h"
+#include "Translations.h"
 
 #include <QAction>
 #include <QApplication>
@@ -93,6 +94,13 @@ private slots:
         program.main->hide();
         program.main->show();
         QCOMPARE(program.visibleTabs(), (QStringList{"Bienvenido", "Telegrama 23.789"}));
+    }
+
+    void qtSpeaksSpanish() {
+        installSpanishTranslations();
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QString("&Sí"));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&No"), QString("&No"));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "OK"), QString("Aceptar"));
     }
 
     void menusHoldTheCommandsInOrder() {
