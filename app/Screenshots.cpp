@@ -4,6 +4,8 @@
 #include "DocumentoAndreaniFrame.h"
 #include "DocumentoFrame.h"
 #include "DocumentoOCAFrame.h"
+#include "FormRenderer.h"
+#include "FormTemplate.h"
 #include "MainFrm.h"
 #include "SelEmpresaFrm.h"
 #include "TelegramaFrame.h"
@@ -58,6 +60,27 @@ bool shootWindows(const QDir& dir) {
     return ok;
 }
 
+// Each printable form, empty, con and sin fondo: a PNG at 150 dpi and a PDF.
+bool renderForms(const QDir& dir) {
+    bool ok = true;
+    for (DocumentKind kind : kAllKinds) {
+        FormTemplate form = FormTemplate::forKind(kind);
+        for (bool fondo : {true, false}) {
+            form.MuestraFondo(fondo);
+            const QString base = dir.filePath(
+                form.Name + (fondo ? QStringLiteral("-con-fondo") : QStringLiteral("-sin-fondo")));
+            if (!FormRenderer::renderImage(form, 150).save(base + QStringLiteral(".png"))) {
+                std::fprintf(stderr, "No se pudo escribir %s.png\n", qPrintable(base));
+                ok = false;
+                continue;
+            }
+            FormRenderer::writePdf(form, base + QStringLiteral(".pdf"));
+            std::printf("%s.png\n%s.pdf\n", qPrintable(base), qPrintable(base));
+        }
+    }
+    return ok;
+}
+
 } // namespace
 
 int runScreenshots(const QString& directory) {
@@ -75,5 +98,6 @@ int runScreenshots(const QString& directory) {
          std::initializer_list<TFrameBase*>{&telegrama, &correo, &oca, &andreani})
         ok = shoot(*panel, dir) && ok;
     ok = shootWindows(dir) && ok;
+    ok = renderForms(dir) && ok;
     return ok ? 0 : 1;
 }
