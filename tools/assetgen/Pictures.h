@@ -1,9 +1,11 @@
 // The tables of pictures assetgen draws. Adding a picture means writing its drawing function
 // and one row in the matching table (icons in Icons.cpp, carriers' marks and welcome pictures in
-// Logos.cpp, the maker's pictures in Maker.cpp); main.cpp does the rest (file, resource list).
+// Logos.cpp, the maker's pictures in Maker.cpp, the forms' backgrounds in Backgrounds.cpp);
+// main.cpp does the rest (file, resource list).
 #pragma once
 
 #include <QByteArray>
+#include <QColor>
 #include <QSize>
 
 #include <span>
@@ -44,6 +46,21 @@ std::span<const Logo> logos();
 
 // The maker's logo and the application icon (Maker.cpp).
 std::span<const Logo> makerPictures();
+
+// A security-paper background printed behind the letter body of a form, written to `path`: an
+// opaque picture drawn in `paper` and `ink` and the blends between the two only. A JPEG is kept
+// at a lower quality than the other pictures, and a PNG keeps a palette of shades from `paper`
+// to `ink`, so that the PDFs that carry them stay small.
+struct Background {
+    const char* path;
+    QSize size;
+    DrawFn draw;
+    QColor paper;
+    QColor ink;
+};
+
+// The forms' backgrounds (Backgrounds.cpp).
+std::span<const Background> backgrounds();
 
 // A file of text written to `path`, such as a hand-made SVG.
 struct TextFile {

@@ -21,6 +21,10 @@
 namespace {
 
 constexpr int jpegQuality = 90;
+// The backgrounds go into every PDF printed "con fondo": they give up a little sharpness for
+// size, which their faint patterns do not show.
+constexpr int backgroundJpegQuality = 80;
+constexpr int backgroundShades = 32;
 constexpr int dotsPerMeter = 3780; // 96 dpi
 
 QImage canvas(QSize size, QImage::Format format) {
@@ -38,12 +42,24 @@ void paintOn(QImage& image, DrawFn draw) {
     draw(p);
 }
 
-QByteArray encode(const QImage& image, const QString& path) {
+// `count` colours evenly spaced from `from` to `to`, both included: a palette for a picture
+// drawn in one ink on paper.
+QList<QRgb> shades(const QColor& from, const QColor& to, int count) {
+    QList<QRgb> table;
+    for (int i = 0; i < count; ++i) {
+        const auto mix = [&](int a, int b) { return (a * (count - 1 - i) + b * i) / (count - 1); };
+        table << qRgb(mix(from.red(), to.red()), mix(from.green(), to.green()),
+                      mix(from.blue(), to.blue()));
+    }
+    return table;
+}
+
+QByteArray encode(const QImage& image, const QString& path, int quality = jpegQuality) {
     const bool jpeg = path.endsWith(".jpg");
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, jpeg ? "JPG" : "PNG", jpeg ? jpegQuality : -1);
+    image.save(&buffer, jpeg ? "JPG" : "PNG", jpeg ? quality : -1);
     return bytes;
 }
 
@@ -125,6 +141,17 @@ int main(int argc, char** argv) {
             }
             written << relative;
         }
+    }
+    for (const Background& background : backgrounds()) {
+        const QString relative = QString::fromLatin1(background.path);
+        QImage image = canvas(background.size, QImage::Format_RGB32);
+        paintOn(image, background.draw);
+        if (!relative.endsWith(".jpg"))
+            image =
+                image.convertToFormat(QImage::Format_Indexed8,
+                                      shades(background.paper, background.ink, backgroundShades));
+        ok &= store(outDir, relative, encode(image, relative, backgroundJpegQuality));
+        written << relative;
     }
     for (const TextFile& file : textFiles()) {
         const QString relative = QString::fromLatin1(file.path);
