@@ -1,0 +1,118 @@
+// Rendering a printable form: one con-fondo page with a 150-word body to PDF, against a floor
+// that writes one page with QPdfWriter holding a 900×578 JPEG, 40 text boxes and the same body;
+// the PDF sizes; and a page rendered to a 150 dpi image.
+#include "Fonts.h"
+#include "FormRenderer.h"
+#include "FormTemplate.h"
+#include "Rtf.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QByteArray letterBody() {
+    QTextDocument doc;
+    QTextCharFormat format;
+    format.setFontFamilies({QStringLiteral("Tahoma")});
+    format.setFontPointSize(10);
+    QTextCursor cursor(&doc);
+    for (int paragraph = 0; paragraph < 5; ++paragraph) {
+        if (paragraph > 0)
+            cursor.insertBlock();
+        cursor.insertText(
+            QStringLiteral("Intimo a Ud. para que en el plazo de ley aclare mi situación "
+                           "laboral bajo apercibimiento de considerarme despedido por su "
+                           "exclusiva culpa y reclamar las indemnizaciones. "),
+            format);
+    }
+    return rtf::write(doc); // 5 × 30 = 150 words
+}
+
+FormTemplate filledCarta(bool fondo) {
+    FormTemplate form = FormTemplate::forKind(DocumentKind::CartaDocumentoCA);
+    for (const FormObject* memo : form.dataMemos())
+        form.setMemoText(memo->Name, QStringLiteral("Dato de ejemplo ") + memo->Name);
+    form.setRichText(letterBody(), 683);
+    form.MuestraFondo(fondo);
+    return form;
+}
+
+qint64 fileSize(const QString& path) {
+    return QFile(path).size();
+}
+
+void BM_FormPdfConFondo(benchmark::State& state) {
+    QTemporaryDir dir;
+    const FormTemplate form = filledCarta(true);
+    const QString path = dir.filePath(QStringLiteral("con.pdf"));
+    for (auto _ : state)
+        FormRenderer::writePdf(form, path);
+    state.counters["pdf_kib"] = fileSize(path) / 1024.0;
+}
+BENCHMARK(BM_FormPdfConFondo)->Unit(benchmark::kMillisecond);
+
+void BM_FormPdfSinFondo(benchmark::State& state) {
+    QTemporaryDir dir;
+    const FormTemplate form = filledCarta(false);
+    const QString path = dir.filePath(QStringLiteral("sin.pdf"));
+    for (auto _ : state)
+        FormRenderer::writePdf(form, path);
+    state.counters["pdf_kib"] = fileSize(path) / 1024.0;
+}
+BENCHMARK(BM_FormPdfSinFondo)->Unit(benchmark::kMillisecond);
+
+// The floor: what any program must do to write such a page.
+void BM_FloorPdf(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("floor.pdf"));
+    const QImage background(QStringLiteral(":/backgrounds/correo-argentino.jpg"));
+    QTextDocument body;
+    rtf::read(letterBody(), body);
+    body.setTextWidth(679);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(11);
+    for (auto _ : state) {
+        QPdfWriter writer(path);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setResolution(1200);
+        QPainter painter(&writer);
+        painter.scale(1200 / 96.0, 1200 / 96.0);
+        painter.drawImage(QRectF(64, 593, 688, 442), background);
+        painter.setFont(font);
+        for (int i = 0; i < 40; ++i)
+            painter.drawText(QRectF(90 + (i % 2) * 320, 100 + (i / 2) * 22, 300, 18),
+                             Qt::TextWordWrap, QStringLiteral("Dato de ejemplo %1").arg(i));
+        painter.translate(66, 601);
+        body.drawContents(&painter);
+    }
+    state.counters["pdf_kib"] = fileSize(path) / 1024.0;
+}
+BENCHMARK(BM_FloorPdf)->Unit(benchmark::kMillisecond);
+
+void BM_FormImage150Dpi(benchmark::State& state) {
+    const FormTemplate form = filledCarta(true);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FormRenderer::renderImage(form, 150));
+}
+BENCHMARK(BM_FormImage150Dpi)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    registerFormFonts();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
