@@ -1,6 +1,9 @@
 #pragma once
 
+#include "AppError.h"
+
 #include <QString>
+#include <exception>
 
 class Prompter;
 
@@ -10,12 +13,9 @@ inline const QString kApplicationTitle = QStringLiteral("CORREO - VELDORAN");
 // after "." in character-code order (so "Stream read error" gets one, "x." and "(12)" do not).
 QString errorBoxText(const QString& message);
 
-// Runs a command; an error it raises is shown in the general error box and the program goes on.
-template <typename Command> void runGuarded(Prompter& prompter, Command&& command);
 void showErrorBox(Prompter& prompter, const QString& message);
 
-#include "AppError.h"
-
+// Runs a command; an error it raises is shown in the general error box and the program goes on.
 template <typename Command> void runGuarded(Prompter& prompter, Command&& command) {
     try {
         command();

@@ -100,6 +100,8 @@ private slots:
             QVERIFY2(widget, qPrintable(place.name));
             QCOMPARE(widget->geometry(), place.rect);
         }
+        // The body editor the command line counts words for is the one on the panel.
+        QCOMPARE(layout.control("Editor")->rect.size(), kindSpec(kind).editorSize);
         // Every field of the document has its place, and the toolbar items theirs.
         for (const FieldSpec& field : kindSpec(kind).fields)
             QVERIFY2(layout.control(field.name), qPrintable(field.name));
