@@ -37,8 +37,8 @@ const QList<CommandSpec>& commandTable() {
 }
 
 const CommandSpec& commandSpec(const QString& name) {
-    for (const CommandSpec& spec : commandTable())
-        if (spec.name == name)
-            return spec;
+    for (const CommandSpec& command : commandTable())
+        if (command.name == name)
+            return command;
     throw std::out_of_range("unknown command");
 }

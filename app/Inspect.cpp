@@ -68,7 +68,7 @@ QJsonObject documentJson(const Document& doc) {
     for (QTextBlock block = body.begin(); block.isValid(); block = block.next())
         paragraphTexts.append(block.text());
     const int words = countBodyWords(body, bodyLayoutWidth(doc.kind()));
-    const QJsonValue date = doc.spec().hasDate() && doc.date().isValid()
+    const QJsonValue date = doc.kindInfo().hasDate() && doc.date().isValid()
                                 ? QJsonValue(doc.date().toString(Qt::ISODate))
                                 : QJsonValue(QJsonValue::Null);
     return QJsonObject{

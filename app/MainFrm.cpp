@@ -29,11 +29,11 @@ namespace {
 
 const QString kTitlePrefix = QStringLiteral("VELDORAN - CORREO ");
 
-QIcon commandIcon(const CommandSpec& spec) {
+QIcon commandIcon(const CommandSpec& command) {
     QIcon icon;
-    if (const QString big = ImageList::path(ImageList::kCommands32, spec.icon32); !big.isEmpty())
+    if (const QString big = ImageList::path(ImageList::kCommands32, command.icon32); !big.isEmpty())
         icon.addFile(big, QSize(32, 32));
-    if (const QString small = ImageList::path(ImageList::kMenu16, spec.icon16); !small.isEmpty())
+    if (const QString small = ImageList::path(ImageList::kMenu16, command.icon16); !small.isEmpty())
         icon.addFile(small, QSize(16, 16));
     return icon;
 }
@@ -65,12 +65,12 @@ void TfrmMain::setDialogs(TfrmSelEmpresa* dialog, TfrmAbout* box) {
 }
 
 QAction* TfrmMain::addCommand(const QString& name, void (TfrmMain::*handler)()) {
-    const CommandSpec& spec = commandSpec(name);
-    auto* action = new QAction(commandIcon(spec), spec.caption, this);
-    action->setObjectName(spec.name);
-    action->setToolTip(hintText(spec.hint.isEmpty() ? spec.caption : spec.hint));
-    action->setStatusTip(hintText(spec.hint));
-    action->setProperty("category", spec.category);
+    const CommandSpec& command = commandSpec(name);
+    auto* action = new QAction(commandIcon(command), command.caption, this);
+    action->setObjectName(command.name);
+    action->setToolTip(hintText(command.hint.isEmpty() ? command.caption : command.hint));
+    action->setStatusTip(hintText(command.hint));
+    action->setProperty("category", command.category);
     if (handler)
         connect(action, &QAction::triggered, this, [this, handler] {
             runGuarded(m_prompter, [this, handler] { (this->*handler)(); });
@@ -473,8 +473,8 @@ void TfrmMain::openCommandLineDocument() {
     if (m_arguments.isEmpty())
         return;
     const QString path = m_arguments.first();
-    const QFileInfo info(path);
-    if (!info.exists() || info.isDir())
+    const QFileInfo file(path);
+    if (!file.exists() || file.isDir())
         return;
     const QString name = QFileInfo(QLocale().toLower(path)).fileName();
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));

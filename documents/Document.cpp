@@ -5,7 +5,7 @@
 #include <QRegularExpression>
 
 Document::Document(DocumentKind kind, QObject* parent) : QObject(parent), m_kind(kind) {
-    for (const QString& name : spec().fieldOrder)
+    for (const QString& name : kindInfo().fieldOrder)
         if (name != kDateFieldName)
             m_fields.insert(name, QString());
     m_body.setDefaultFont(bodyFont());
@@ -13,28 +13,28 @@ Document::Document(DocumentKind kind, QObject* parent) : QObject(parent), m_kind
 }
 
 QFont Document::bodyFont() const {
-    QFont font(spec().bodyFontFamily);
-    font.setPointSize(spec().bodyFontPointSize);
+    QFont font(kindInfo().bodyFontFamily);
+    font.setPointSize(kindInfo().bodyFontPointSize);
     return font;
 }
 
 QString Document::text(const QString& fieldName) const {
-    if (fieldName == kDateFieldName && spec().hasDate())
+    if (fieldName == kDateFieldName && kindInfo().hasDate())
         return dateText();
     const auto it = m_fields.constFind(fieldName);
     if (it == m_fields.constEnd())
-        throw AppError(QStringLiteral("No hallado %1 en %2").arg(fieldName, spec().name));
+        throw AppError(QStringLiteral("No hallado %1 en %2").arg(fieldName, kindInfo().name));
     return *it;
 }
 
 void Document::setText(const QString& fieldName, const QString& value) {
-    if (fieldName == kDateFieldName && spec().hasDate()) {
+    if (fieldName == kDateFieldName && kindInfo().hasDate()) {
         setDate(parseDate(value));
         return;
     }
     auto it = m_fields.find(fieldName);
     if (it == m_fields.end())
-        throw AppError(QStringLiteral("No hallado %1 en %2").arg(fieldName, spec().name));
+        throw AppError(QStringLiteral("No hallado %1 en %2").arg(fieldName, kindInfo().name));
     QString line = value;
     // A field is one line; a break would split it into two lines of the document file.
     line.replace(QLatin1Char('\r'), QLatin1Char(' '))
@@ -45,14 +45,14 @@ void Document::setText(const QString& fieldName, const QString& value) {
     *it = line;
     emit fieldChanged(fieldName, line);
     // The lower copy follows every change of its leading field, whatever caused it.
-    const FieldSpec* field = spec().field(fieldName);
+    const FieldSpec* field = kindInfo().field(fieldName);
     if (field && !field->leads.isEmpty())
         setText(field->leads, line);
 }
 
 void Document::setDate(QDate date) {
-    if (!spec().hasDate())
-        throw AppError(QStringLiteral("No hallado %1 en %2").arg(kDateFieldName, spec().name));
+    if (!kindInfo().hasDate())
+        throw AppError(QStringLiteral("No hallado %1 en %2").arg(kDateFieldName, kindInfo().name));
     if (!date.isValid())
         date = QDate();
     if (date == m_date)

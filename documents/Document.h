@@ -17,8 +17,8 @@ public:
     explicit Document(DocumentKind kind, QObject* parent = nullptr);
 
     DocumentKind kind() const { return m_kind; }
-    const KindSpec& spec() const { return kindSpec(m_kind); }
-    const QStringList& fieldOrder() const { return spec().fieldOrder; }
+    const KindSpec& kindInfo() const { return kindSpec(m_kind); }
+    const QStringList& fieldOrder() const { return kindInfo().fieldOrder; }
 
     // The text of a field by name; for the date field, the text the date field shows.
     QString text(const QString& fieldName) const;

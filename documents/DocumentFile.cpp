@@ -21,7 +21,7 @@ const QString kFailedToSave = QStringLiteral("Failed to Save Stream");
 const QString kFailedToLoad = QStringLiteral("Failed to Load Stream");
 
 QByteArray fieldList(const Document& doc) {
-    const bool named = doc.spec().fileVariant == FileVariant::Named;
+    const bool named = doc.kindInfo().fileVariant == FileVariant::Named;
     QString lines;
     for (const QString& name : doc.fieldOrder()) {
         if (named)
@@ -162,8 +162,9 @@ void fromBytes(Document& doc, QByteArrayView bytes) {
     if (n <= 0 || n > bytes.size() - 4)
         throw AppError(kStreamReadError);
     const QStringList lines = splitLines(decodeFieldList(bytes.sliced(4, n)));
-    const auto fields = doc.spec().fileVariant == FileVariant::Named ? namedFields(doc, lines)
-                                                                     : positionalFields(doc, lines);
+    const auto fields = doc.kindInfo().fileVariant == FileVariant::Named
+                            ? namedFields(doc, lines)
+                            : positionalFields(doc, lines);
     const QByteArrayView body = bytes.sliced(4 + n);
     const BodyReader reader = chooseBodyReader(body, doc.bodyFont());
 

@@ -114,14 +114,14 @@ QString kindName(DocumentKind kind) {
 }
 
 std::optional<DocumentKind> kindFromName(const QString& name) {
-    for (const KindSpec& spec : kindTable())
-        if (spec.name == name)
-            return spec.kind;
+    for (const KindSpec& kindInfo : kindTable())
+        if (kindInfo.name == name)
+            return kindInfo.kind;
     return std::nullopt;
 }
 
 qreal bodyLayoutWidth(DocumentKind kind) {
-    const KindSpec& spec = kindSpec(kind);
-    return spec.editorSize.width() - 2 * kEditorFrameWidth -
-           (spec.editorScrollBars ? kEditorScrollBarWidth : 0);
+    const KindSpec& kindInfo = kindSpec(kind);
+    return kindInfo.editorSize.width() - 2 * kEditorFrameWidth -
+           (kindInfo.editorScrollBars ? kEditorScrollBarWidth : 0);
 }

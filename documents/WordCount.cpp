@@ -70,9 +70,9 @@ int CountWords(QStringView text) {
 }
 
 WordBand wordBand(int words) {
-    for (const WordBandSpec& spec : kBands)
-        if (words <= spec.maxWords)
-            return spec.band;
+    for (const WordBandSpec& band : kBands)
+        if (words <= band.maxWords)
+            return band.band;
     return WordBand::Long;
 }
 

@@ -70,8 +70,8 @@ int main(int argc, char** argv) {
 
     for (std::size_t i = 0; i < std::size(kAllKinds); ++i) {
         Document doc(kAllKinds[i]);
-        const QString name = doc.spec().name;
-        const QString extension = doc.spec().extension;
+        const QString name = doc.kindInfo().name;
+        const QString extension = doc.kindInfo().extension;
         const QByteArray kindByte(1, char(i));
         ok &= save(QDir(files).filePath(name + QStringLiteral("-empty") + extension),
                    kindByte + DocumentFile::toBytes(doc));

@@ -97,24 +97,25 @@ TFrameBase::TFrameBase(DocumentKind kind, QWidget* parent)
 }
 
 void TFrameBase::createFields() {
-    for (const FieldSpec& spec : m_document->spec().fields) {
-        const ControlPlacement* place = m_layout.control(spec.name);
+    for (const FieldSpec& field : m_document->kindInfo().fields) {
+        const ControlPlacement* place = m_layout.control(field.name);
         Q_ASSERT(place);
         QLineEdit* edit = nullptr;
-        if (spec.name == kDateFieldName) {
+        if (field.name == kDateFieldName) {
             RzDateTimeEdit1 = new DateField(*m_document, Surface);
             edit = RzDateTimeEdit1;
         } else {
             edit = new QLineEdit(Surface);
-            edit->setPlaceholderText(spec.hint);
-            m_fields.insert(spec.name, edit);
+            edit->setPlaceholderText(field.hint);
+            m_fields.insert(field.name, edit);
             // Typing, pasting or any other change goes to the document, which writes the
             // lower copy; the document's changes come back to the field.
-            connect(
-                edit, &QLineEdit::textChanged, m_document,
-                [this, name = spec.name](const QString& text) { m_document->setText(name, text); });
+            connect(edit, &QLineEdit::textChanged, m_document,
+                    [this, name = field.name](const QString& text) {
+                        m_document->setText(name, text);
+                    });
         }
-        edit->setObjectName(spec.name);
+        edit->setObjectName(field.name);
         edit->setGeometry(place->rect);
         edit->setFont(place->font.isSet() ? place->font.toFont() : m_layout.fieldFont.toFont());
     }
@@ -240,7 +241,7 @@ void TFrameBase::createEditor() {
     Editor->setFrameShape(QFrame::Panel);
     Editor->setFrameShadow(QFrame::Sunken);
     Editor->setLineWidth(kEditorFrameWidth);
-    if (m_document->spec().editorScrollBars) {
+    if (m_document->kindInfo().editorScrollBars) {
         Editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         Editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     } else {
@@ -254,9 +255,9 @@ void TFrameBase::createEditor() {
 
 void TFrameBase::setTabOrder() {
     QList<QWidget*> order;
-    for (const FieldSpec& spec : m_document->spec().fields)
-        order << (spec.name == kDateFieldName ? static_cast<QWidget*>(RzDateTimeEdit1)
-                                              : m_fields.value(spec.name));
+    for (const FieldSpec& field : m_document->kindInfo().fields)
+        order << (field.name == kDateFieldName ? static_cast<QWidget*>(RzDateTimeEdit1)
+                                               : m_fields.value(field.name));
     order << FontName << FontSize << Editor << Button1;
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);

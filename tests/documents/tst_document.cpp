@@ -31,17 +31,17 @@ private slots:
 
     void fieldTablesHoldEveryFieldOnce() {
         for (DocumentKind kind : kAllKinds) {
-            const KindSpec& spec = kindSpec(kind);
-            QCOMPARE(spec.fieldOrder.size(), spec.fields.size());
-            QCOMPARE(spec.fieldOrder.size(), kind == DocumentKind::Telegrama ? 13 : 20);
-            for (const FieldSpec& field : spec.fields)
-                QVERIFY2(spec.fieldOrder.count(field.name) == 1, qPrintable(field.name));
+            const KindSpec& kindInfo = kindSpec(kind);
+            QCOMPARE(kindInfo.fieldOrder.size(), kindInfo.fields.size());
+            QCOMPARE(kindInfo.fieldOrder.size(), kind == DocumentKind::Telegrama ? 13 : 20);
+            for (const FieldSpec& field : kindInfo.fields)
+                QVERIFY2(kindInfo.fieldOrder.count(field.name) == 1, qPrintable(field.name));
             // Every leading field comes before the field it leads in the file order.
-            for (const FieldSpec& field : spec.fields)
+            for (const FieldSpec& field : kindInfo.fields)
                 if (!field.leads.isEmpty())
-                    QVERIFY(spec.fieldOrder.indexOf(field.name) <
-                            spec.fieldOrder.indexOf(field.leads));
-            QCOMPARE(kindFromName(spec.name), std::optional<DocumentKind>(kind));
+                    QVERIFY(kindInfo.fieldOrder.indexOf(field.name) <
+                            kindInfo.fieldOrder.indexOf(field.leads));
+            QCOMPARE(kindFromName(kindInfo.name), std::optional<DocumentKind>(kind));
         }
         QCOMPARE(kindSpec(DocumentKind::Telegrama).fieldOrder.indexOf(kDateFieldName), 10);
     }

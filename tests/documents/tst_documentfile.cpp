@@ -33,7 +33,7 @@ void fill(Document& doc) {
     for (const QString& name : doc.fieldOrder())
         if (name != kDateFieldName)
             doc.setText(name, "antes " + name);
-    if (doc.spec().hasDate())
+    if (doc.kindInfo().hasDate())
         doc.setDate(QDate(2020, 1, 2));
     QTextCursor(doc.body()).insertText("Cuerpo anterior");
 }

@@ -161,11 +161,11 @@ private slots:
             QVERIFY2(!b->icon().isNull(), qPrintable(b->objectName()));
         }
         QVERIFY(!panel->Button1->icon().isNull());
-        for (const FieldSpec& spec : kindSpec(kind).fields) {
-            auto* edit = panel->Surface->findChild<QLineEdit*>(spec.name);
+        for (const FieldSpec& field : kindSpec(kind).fields) {
+            auto* edit = panel->Surface->findChild<QLineEdit*>(field.name);
             QVERIFY(edit->text().isEmpty());
-            if (spec.name != kDateFieldName)
-                QCOMPARE(edit->placeholderText(), spec.hint);
+            if (field.name != kDateFieldName)
+                QCOMPARE(edit->placeholderText(), field.hint);
         }
         QCOMPARE(panel->Editor->document()->defaultFont().family(), kindSpec(kind).bodyFontFamily);
     }
