@@ -11,6 +11,7 @@
 #include "WordCount.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QFontComboBox>
@@ -19,6 +20,7 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -431,6 +433,15 @@ private slots:
         QTest::keyClick(date, Qt::Key_Return);
         QVERIFY(panel->document().date().isNull());
         QVERIFY(date->text().isEmpty());
+
+        // The drop-down calendar: pick a day with the keyboard.
+        date->showCalendar();
+        auto* calendar = panel->findChild<QCalendarWidget*>("Calendar");
+        QVERIFY(calendar);
+        calendar->setSelectedDate(QDate(2027, 3, 15));
+        QTest::keyClick(calendar->findChild<QTableView*>(), Qt::Key_Return);
+        QCOMPARE(panel->document().date(), QDate(2027, 3, 15));
+        QCOMPARE(date->text(), panel->document().dateText());
     }
 
     void postalCodeButtonOpensTheLookupPage() {
