@@ -8,8 +8,10 @@ void registerFormFonts() {
     if (done)
         return;
     done = true;
-    for (const char* path :
-         {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"})
-        if (QFile::exists(QString::fromLatin1(path)))
-            QFontDatabase::addApplicationFont(QString::fromLatin1(path));
+    // Only the regular face: Wine's "Tahoma Bold" draws strokes as thin as the regular one,
+    // so bold text would not look bold. Without it Qt emboldens the regular face, as users
+    // of the forms expect to see.
+    const QString tahoma = QStringLiteral("/usr/share/wine/fonts/tahoma.ttf");
+    if (QFile::exists(tahoma))
+        QFontDatabase::addApplicationFont(tahoma);
 }

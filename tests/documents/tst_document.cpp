@@ -2,6 +2,8 @@
 #include "Fonts.h"
 
 #include <QFontInfo>
+#include <QImage>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -44,6 +46,36 @@ private slots:
             QCOMPARE(kindFromName(kindInfo.name), std::optional<DocumentKind>(kind));
         }
         QCOMPARE(kindSpec(DocumentKind::Telegrama).fieldOrder.indexOf(kDateFieldName), 10);
+    }
+
+    // Bold must look bold on screen and paper: more ink than the regular face, in every face
+    // the forms and the body default to.
+    void boldLooksBold_data() {
+        QTest::addColumn<QString>("family");
+        for (const char* family : {"Tahoma", "Arial", "Arial Narrow", "Roboto"})
+            QTest::newRow(family) << QString(family);
+    }
+    void boldLooksBold() {
+        QFETCH(QString, family);
+        registerFormFonts();
+        auto ink = [&](bool bold) {
+            QFont font(family);
+            font.setPixelSize(21);
+            font.setBold(bold);
+            QImage image(400, 40, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setFont(font);
+            painter.drawText(5, 30, "CORREO - VELDORAN");
+            painter.end();
+            qint64 sum = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    sum += 255 - qGray(image.pixel(x, y));
+            return sum;
+        };
+        QVERIFY2(ink(true) > ink(false) * 1.2,
+                 qPrintable(QString("%1 vs %2").arg(ink(true)).arg(ink(false))));
     }
 
     void boldNameFields() {
