@@ -48,25 +48,16 @@ qint64 fileSize(const QString& path) {
     return QFile(path).size();
 }
 
-void BM_FormPdfConFondo(benchmark::State& state) {
+// Argument 1: con fondo, 0: sin fondo.
+void BM_FormPdf(benchmark::State& state) {
     QTemporaryDir dir;
-    const FormTemplate form = filledCarta(true);
-    const QString path = dir.filePath(QStringLiteral("con.pdf"));
+    const FormTemplate form = filledCarta(state.range(0) == 1);
+    const QString path = dir.filePath(QStringLiteral("form.pdf"));
     for (auto _ : state)
         FormRenderer::writePdf(form, path);
     state.counters["pdf_kib"] = fileSize(path) / 1024.0;
 }
-BENCHMARK(BM_FormPdfConFondo)->Unit(benchmark::kMillisecond);
-
-void BM_FormPdfSinFondo(benchmark::State& state) {
-    QTemporaryDir dir;
-    const FormTemplate form = filledCarta(false);
-    const QString path = dir.filePath(QStringLiteral("sin.pdf"));
-    for (auto _ : state)
-        FormRenderer::writePdf(form, path);
-    state.counters["pdf_kib"] = fileSize(path) / 1024.0;
-}
-BENCHMARK(BM_FormPdfSinFondo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FormPdf)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // The floor: what any program must do to write such a page.
 void BM_FloorPdf(benchmark::State& state) {
