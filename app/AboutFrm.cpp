@@ -1,5 +1,6 @@
 #include "AboutFrm.h"
 
+#include "Fonts.h"
 #include "ShellOpen.h"
 #include "Version.h"
 #include "WebLinks.h"
@@ -7,17 +8,6 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
-
-namespace {
-
-QFont tahoma(int pixels, bool bold = false) {
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
-} // namespace
 
 FileVersion programFileVersion() {
     return {quint32(CORREO_VERSION_MAJOR) << 16 | quint32(CORREO_VERSION_MINOR),
@@ -41,18 +31,18 @@ bool LeeVersionArchivo(const FileVersion& version, QString& text, quint16& major
 TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TfrmAbout"));
     setWindowTitle(QStringLiteral("Acerca de "));
-    setFont(tahoma(13));
+    setFont(pixelFont(QStringLiteral("Tahoma"), 13));
     setFixedSize(274, 286);
 
     Label1 = new QLabel(QStringLiteral("CORREO - VELDORAN"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setFont(tahoma(21, true));
+    Label1->setFont(pixelFont(QStringLiteral("Tahoma"), 21, true));
     Label1->move(9, 16);
     Label1->adjustSize();
 
     LblVer = new QLabel(this);
     LblVer->setObjectName(QStringLiteral("LblVer"));
-    LblVer->setFont(tahoma(15));
+    LblVer->setFont(pixelFont(QStringLiteral("Tahoma"), 15));
     LblVer->move(8, 47);
 
     LinkLabel1 = new QLabel(this);

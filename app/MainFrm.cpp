@@ -6,6 +6,7 @@
 #include "DocumentoFrame.h"
 #include "DocumentoOCAFrame.h"
 #include "ErrorBox.h"
+#include "Fonts.h"
 #include "ImageList.h"
 #include "SelEmpresaFrm.h"
 #include "ShellOpen.h"
@@ -48,9 +49,7 @@ QString hintText(const QString& hint) {
 TfrmMain::TfrmMain(Prompter& prompter, QWidget* parent)
     : QMainWindow(parent), m_prompter(prompter) {
     setObjectName(QStringLiteral("TfrmMain"));
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(13);
-    setFont(font);
+    setFont(pixelFont(QStringLiteral("Tahoma"), 13));
     createCommands();
     createToolbar();
     createTabs();

@@ -17,19 +17,7 @@
 
 namespace {
 
-// Renders the panel's whole surface, not only what its tab would show.
-bool shoot(TFrameBase& panel, const QDir& dir) {
-    panel.resize(panel.Surface->size());
-    panel.show();
-    const QString path = dir.filePath(panel.objectName() + QStringLiteral(".png"));
-    if (!panel.Surface->grab().save(path)) {
-        std::fprintf(stderr, "No se pudo escribir %s\n", qPrintable(path));
-        return false;
-    }
-    std::printf("%s\n", qPrintable(path));
-    return true;
-}
-
+// Shows a widget and writes what it draws to DIR/<name>.png.
 bool save(QWidget& window, const QDir& dir, const QString& name) {
     window.show();
     const QString path = dir.filePath(name + QStringLiteral(".png"));
@@ -95,8 +83,12 @@ int runScreenshots(const QString& directory) {
     TFrameDocumentoAndreani andreani;
     bool ok = true;
     for (TFrameBase* panel :
-         std::initializer_list<TFrameBase*>{&telegrama, &correo, &oca, &andreani})
-        ok = shoot(*panel, dir) && ok;
+         std::initializer_list<TFrameBase*>{&telegrama, &correo, &oca, &andreani}) {
+        // The panel's whole surface, not only what its tab would show.
+        panel->resize(panel->Surface->size());
+        panel->show();
+        ok = save(*panel->Surface, dir, panel->objectName()) && ok;
+    }
     ok = shootWindows(dir) && ok;
     ok = renderForms(dir) && ok;
     return ok ? 0 : 1;

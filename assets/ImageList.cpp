@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QHash>
+#include <QPixmapCache>
 
 namespace ImageList {
 
@@ -29,6 +30,15 @@ QIcon icon(const QString& folder, int index) {
     if (it == icons.end())
         it = icons.insert(file, QIcon(file));
     return *it;
+}
+
+QPixmap pixmap(const QString& path) {
+    QPixmap picture;
+    if (!QPixmapCache::find(path, &picture)) {
+        picture.load(path);
+        QPixmapCache::insert(path, picture);
+    }
+    return picture;
 }
 
 } // namespace ImageList

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QPixmap>
 #include <QString>
 
 // Pictures by index, as the windows' icon sets number them: the file of index N in a folder
@@ -15,5 +16,8 @@ inline const QString kPictures128 = QStringLiteral(":/pictures");
 // The resource path of picture `index` in `folder`, or an empty string when there is none.
 QString path(const QString& folder, int index);
 QIcon icon(const QString& folder, int index);
+
+// A picture by resource path, loaded once and then shared by every drawing of it.
+QPixmap pixmap(const QString& path);
 
 } // namespace ImageList

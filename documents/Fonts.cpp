@@ -15,3 +15,11 @@ void registerFormFonts() {
     if (QFile::exists(tahoma))
         QFontDatabase::addApplicationFont(tahoma);
 }
+
+QFont pixelFont(const QString& family, int pixels, bool bold, bool italic) {
+    QFont font(family);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
+}

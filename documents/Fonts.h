@@ -1,7 +1,12 @@
 #pragma once
 
+#include <QFont>
+
 // Makes the faces the forms name available to Qt. Arial, Arial Narrow, Calibri and Roboto
 // resolve through fontconfig to their installed metric-compatible fonts; Wine's Tahoma ships
 // outside fontconfig's folders, so it is added to the application's font database here.
 // Call once after the QGuiApplication exists; calling again does nothing.
 void registerFormFonts();
+
+// A face by its character height in pixels (1/96 inch), as the forms and windows give fonts.
+QFont pixelFont(const QString& family, int pixels, bool bold = false, bool italic = false);

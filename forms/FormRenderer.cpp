@@ -2,6 +2,7 @@
 
 #include "AppError.h"
 #include "FormTemplate.h"
+#include "ImageList.h"
 #include "Rtf.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -10,7 +11,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPixmapCache>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -115,17 +115,8 @@ done:
     p.restore();
 }
 
-QPixmap loadPicture(const QString& path) {
-    QPixmap pixmap;
-    if (!QPixmapCache::find(path, &pixmap)) {
-        pixmap.load(path);
-        QPixmapCache::insert(path, pixmap);
-    }
-    return pixmap;
-}
-
 void paintPicture(QPainter& p, const FormObject& o) {
-    const QPixmap pixmap = loadPicture(o.image);
+    const QPixmap pixmap = ImageList::pixmap(o.image);
     if (pixmap.isNull())
         return;
     const QRectF r = rectOf(o);

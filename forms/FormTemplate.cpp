@@ -1,6 +1,7 @@
 #include "FormTemplate.h"
 
 #include "AppError.h"
+#include "Fonts.h"
 
 #include <QFile>
 #include <QHash>
@@ -150,11 +151,7 @@ void readDrawing(const Parser& p, FormObject& o, const QStringList& options,
 } // namespace
 
 QFont TemplateFont::toFont() const {
-    QFont f(family);
-    f.setPixelSize(heightUnits);
-    f.setBold(bold);
-    f.setItalic(italic);
-    return f;
+    return pixelFont(family, heightUnits, bold, italic);
 }
 
 FormTemplate FormTemplate::fromData(const QString& text, const QString& source) {

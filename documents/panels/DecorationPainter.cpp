@@ -1,9 +1,10 @@
 #include "DecorationPainter.h"
 
+#include "ImageList.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPixmap>
-#include <QPixmapCache>
 
 namespace {
 
@@ -44,11 +45,7 @@ void paintTurnedCaption(QPainter& p, const Decoration& d) {
 }
 
 void paintPicture(QPainter& p, const Decoration& d) {
-    QPixmap pixmap;
-    if (!QPixmapCache::find(d.text, &pixmap)) {
-        pixmap = QPixmap(d.text);
-        QPixmapCache::insert(d.text, pixmap);
-    }
+    const QPixmap pixmap = ImageList::pixmap(d.text);
     if (pixmap.isNull())
         return;
     p.save();

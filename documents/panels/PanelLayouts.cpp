@@ -1,5 +1,7 @@
 #include "PanelLayout.h"
 
+#include "Fonts.h"
+
 namespace {
 
 // Colours of the four forms.
@@ -298,11 +300,7 @@ PanelLayout telegrama() {
 } // namespace
 
 QFont FontSpec::toFont() const {
-    QFont font(family);
-    font.setPixelSize(pixelHeight);
-    font.setBold(bold);
-    font.setItalic(italic);
-    return font;
+    return pixelFont(family, pixelHeight, bold, italic);
 }
 
 const ControlPlacement* PanelLayout::control(const QString& controlName) const {
