@@ -10,8 +10,9 @@ class QTextDocument;
 // QTextDocument. Qt itself has no RTF support.
 namespace rtf {
 
-// Raised when bytes cannot be read as RTF (not RTF, truncated, nested too deeply, a \bin
-// running past the end). The document loader turns it into its own fallback and messages.
+// Raised when bytes cannot be read as RTF (not RTF, nested too deeply, a \bin running past
+// the end). A document cut short is no error: what is there is read, its open groups closed.
+// The document loader turns the error into its own fallback and messages.
 class RtfError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

@@ -8,6 +8,12 @@
 // that point. What follows the last \par is a paragraph only if it holds text, so the \par
 // that writers put after their final paragraph does not add an empty one (the way RichEdit
 // reads it). A document without any \par is one paragraph, empty or not.
+//
+// Input cut short: the way word processors read it, the end of the bytes closes every group
+// still open, so a document that lost its closing braces keeps the text and formatting read
+// so far. A control word or \'hh escape that runs into the end is cut and left out. What
+// stays an error: bytes that do not start like RTF, nesting beyond kMaxGroupDepth, and a \bin
+// whose data runs past the end.
 
 #include "Rtf.h"
 #include "Windows1252.h"
@@ -613,7 +619,10 @@ void Reader::run() {
             plainText();
         }
     }
-    throw RtfError("The RTF document is truncated");
+    // The input ended inside the document: close what is open, as its closing braces would.
+    while (!closeGroup()) {
+    }
+    finish();
 }
 
 void Reader::openGroup() {
@@ -683,7 +692,7 @@ void Reader::plainText() {
 
 void Reader::controlWord() {
     if (p_ == end_)
-        return; // the loop ends and reports the truncation
+        return; // a lone backslash cut by the end of the input
     const unsigned char first = *p_;
     if (!isLetter(first)) {
         ++p_;
@@ -710,10 +719,15 @@ void Reader::controlWord() {
     }
     if (negative)
         param = -param;
+    // Without its delimiter the word or its number may be cut ("\u24" of "\u241"): it is left
+    // out, except \bin, whose data is missing either way.
+    const bool cut = p_ == end_;
     if (p_ < end_ && *p_ == ' ')
         ++p_;
 
     if (name.size() > kMaxKeywordLength)
+        return;
+    if (cut && name != "bin")
         return;
     if (name == "bin") {
         // The data is read whatever the destination, and counts as one fallback character.
@@ -742,13 +756,16 @@ void Reader::skipBinary(std::int64_t count) {
 void Reader::controlSymbol(unsigned char c) {
     if (c == '\'') {
         int value = 0;
-        for (int i = 0; i < 2 && p_ < end_; ++i) {
+        int digits = 0;
+        for (; digits < 2 && p_ < end_; ++digits) {
             const int digit = hexValue(*p_);
             if (digit < 0)
                 break;
             value = value * 16 + digit;
             ++p_;
         }
+        if (digits < 2 && p_ == end_)
+            return; // cut by the end of the input
         if (fallbackToSkip_ > 0) {
             --fallbackToSkip_;
             return;

@@ -176,6 +176,10 @@ void fillRandomDocument(QTextDocument& doc, QRandomGenerator& rng) {
     }
 }
 
+// A short letter with a bold and an italic word, whole; the tests cut it short.
+const QByteArray kCutShortDocument("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs24 "
+                                   "Hola {\\b negrita} y {\\i cursiva}\\par fin\\par}");
+
 } // namespace
 
 class TestRtf : public QObject {
@@ -288,6 +292,32 @@ private slots:
         QTest::newRow("font table without groups")
             << QByteArray("{\\rtf1{\\fonttbl\\f0\\fswiss Arial;\\f1\\froman Times;}\\f1 x}") << "x"
             << "font@0=Times";
+
+        // Input cut short: what was read stays, as if the open groups had closed.
+        QTest::newRow("closing braces missing")
+            << QByteArray("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0 a{\\b b{\\i c") << "abc"
+            << "!b@0;b@1;!i@1;b@2;i@2;font@2=Arial";
+        QTest::newRow("only the last brace missing")
+            << QByteArray("{\\rtf1\\qc a\\par\\qr {\\ul b}\\par") << "a\nb"
+            << "align@0=center;align@1=right;u@2";
+        QTest::newRow("magic only") << QByteArray("{\\rtf") << ""
+                                    << "";
+        QTest::newRow("lone backslash at the end") << QByteArray("{\\rtf1 abc\\") << "abc"
+                                                   << "";
+        QTest::newRow("cut in a hex escape") << QByteArray("{\\rtf1 caf\\'e") << "caf"
+                                             << "";
+        QTest::newRow("cut in a unicode escape") << QByteArray("{\\rtf1 a\\u24") << "a"
+                                                 << "";
+        QTest::newRow("cut in the fallback") << QByteArray("{\\rtf1\\uc2 a\\u241 X") << "añ"
+                                             << "";
+        QTest::newRow("cut in the font table") << QByteArray("{\\rtf1{\\fonttbl{\\f0 Ari") << ""
+                                               << "";
+        QTest::newRow("cut in a skipped group")
+            << QByteArray("{\\rtf1 a{\\*\\generator Writer 1.0") << "a"
+            << "";
+        QTest::newRow("cut in a picture")
+            << QByteArray("{\\rtf1 a{\\b b}{\\pict\\pngblip 89504e47") << "ab"
+            << "!b@0;b@1";
     }
     void snippets() {
         QFETCH(QByteArray, rtf);
@@ -415,17 +445,82 @@ private slots:
         QTest::newRow("not rtf") << QByteArray("hello");
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("short") << QByteArray("{\\rt");
-        QTest::newRow("truncated") << QByteArray("{\\rtf1 {\\b abc");
-        QTest::newRow("truncated escape") << QByteArray("{\\rtf1 abc\\");
         QTest::newRow("bin past end") << QByteArray("{\\rtf1 a\\bin999999999 abc}");
+        QTest::newRow("bin cut short") << QByteArray("{\\rtf1 a{\\pict\\bin10 abc");
+        QTest::newRow("bin count at the end") << QByteArray("{\\rtf1 a\\bin5");
         QTest::newRow("huge bin") << QByteArray("{\\rtf1 a\\bin99999999999999999999999 abc}");
         QTest::newRow("too deep") << QByteArray("{\\rtf1 ") + QByteArray(2'000'000, '{') +
                                          QByteArray(2'000'000, '}');
+        QTest::newRow("too deep, never closed")
+            << QByteArray("{\\rtf1 ") + QByteArray(2'000'000, '{');
     }
     void hostile() {
         QFETCH(QByteArray, rtf);
         QTextDocument doc;
         QVERIFY_THROWS_EXCEPTION(rtf::RtfError, rtf::read(rtf, doc));
+    }
+
+    // One document cut after a number of its bytes, as a file cut short would hold it.
+    void cutShort_data() {
+        QTest::addColumn<int>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("checks");
+        QTest::newRow("after the magic") << 6 << ""
+                                         << "";
+        QTest::newRow("in the font table") << 41 << ""
+                                           << "";
+        QTest::newRow("before the bold group") << 60 << "Hola "
+                                               << "font@0=Arial;fs@0=12;!b@0";
+        QTest::newRow("in the bold word") << 67 << "Hola neg"
+                                          << "!b@4;b@5;b@7;font@5=Arial;fs@7=12";
+        QTest::newRow("before the bold group closes") << 71 << "Hola negrita"
+                                                      << "!b@4;b@5;b@11";
+        QTest::newRow("after the bold group") << 72 << "Hola negrita"
+                                              << "!b@4;b@5;b@11";
+        QTest::newRow("in the italic word") << 83 << "Hola negrita y curs"
+                                            << "b@11;!b@12;!i@14;i@15;!b@15;i@18";
+        QTest::newRow("in a control word") << 90 << "Hola negrita y cursiva"
+                                           << "b@5;i@21";
+        QTest::newRow("in the last paragraph") << 93 << "Hola negrita y cursiva\nf"
+                                               << "b@5;i@15;!i@23;!b@23;font@23=Arial";
+        QTest::newRow("only the last brace missing") << 99 << "Hola negrita y cursiva\nfin"
+                                                     << "b@5;b@11;i@15;!b@25;!i@25";
+        QTest::newRow("whole") << 100 << "Hola negrita y cursiva\nfin"
+                               << "b@5;b@11;i@15;!b@25;!i@25";
+    }
+    void cutShort() {
+        QFETCH(int, bytes);
+        QFETCH(QString, text);
+        QFETCH(QString, checks);
+        QCOMPARE(kCutShortDocument.size(), 100);
+        QTextDocument doc;
+        rtf::read(kCutShortDocument.left(bytes), doc);
+        QCOMPARE(paragraphs(doc), text);
+        verifyChecks(doc, checks);
+    }
+
+    // Wherever the document is cut, what is read is the start of its text with the formatting
+    // it has there, and no markup.
+    void everyCutReadsTheStart() {
+        const QString whole = "Hola negrita y cursiva\nfin";
+        for (qsizetype n = 5; n <= kCutShortDocument.size(); ++n) {
+            QTextDocument doc;
+            try {
+                rtf::read(kCutShortDocument.left(n), doc);
+            } catch (const rtf::RtfError& e) {
+                QFAIL(qPrintable(QString("cut after %1 bytes: %2").arg(n).arg(e.what())));
+            }
+            const QString text = paragraphs(doc);
+            const QByteArray context = "cut after " + QByteArray::number(n) + ": " + text.toUtf8();
+            QVERIFY2(whole.startsWith(text), context);
+            for (int pos = 0; pos < text.size(); ++pos) {
+                if (text.at(pos) == u'\n')
+                    continue;
+                const QTextCharFormat f = formatAt(doc, pos);
+                QVERIFY2((f.fontWeight() == QFont::Bold) == (pos >= 5 && pos < 12), context);
+                QVERIFY2(f.fontItalic() == (pos >= 15 && pos < 22), context);
+            }
+        }
     }
 
     void deepButFine() {
