@@ -61,27 +61,24 @@ void Document::setDate(QDate date) {
     emit dateChanged(m_date);
 }
 
-QString Document::dateText() const {
-    return m_date.isValid() ? m_locale.toString(m_date, shortDateFormat(m_locale)) : QString();
+QLocale Document::dateLocale() {
+    return QLocale(QLocale::Spanish, QLocale::Argentina);
 }
 
-QString Document::shortDateFormat(const QLocale& locale) {
-    QString format = locale.dateFormat(QLocale::ShortFormat);
-    if (!format.contains(QLatin1String("yyyy")))
-        format.replace(QRegularExpression(QStringLiteral("y+")), QStringLiteral("yyyy"));
-    return format;
+QString Document::formatDate(QDate date) {
+    return date.isValid() ? dateLocale().toString(date, QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
-QDate Document::parseDate(const QString& text) const {
+QDate Document::parseDate(const QString& text) {
     const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
+    // Day, month and year, each of digits only: d/M/yy, d/M/yyyy, dd/MM/yyyy.
+    static const QRegularExpression pattern(
+        QStringLiteral("^([0-9]{1,2})/([0-9]{1,2})/([0-9]{2}|[0-9]{4})$"));
+    const QRegularExpressionMatch match = pattern.match(trimmed);
+    if (!match.hasMatch())
         return QDate();
-    QDate date = m_locale.toDate(trimmed, shortDateFormat(m_locale));
-    if (!date.isValid()) {
-        // A two-digit year, as some systems show it: take it as this century.
-        date = m_locale.toDate(trimmed, m_locale.dateFormat(QLocale::ShortFormat));
-        if (date.isValid() && date.year() < 2000)
-            date = date.addYears(100);
-    }
-    return date;
+    int year = match.captured(3).toInt();
+    if (match.captured(3).size() == 2)
+        year += 2000;
+    return QDate(year, match.captured(2).toInt(), match.captured(1).toInt());
 }

@@ -29,15 +29,15 @@ public:
     // The telegram's date, or a null QDate when it holds none.
     QDate date() const { return m_date; }
     void setDate(QDate date);
-    QString dateText() const;
-    // Reads a date typed or stored in the user's short date format; a null QDate if it is none.
-    QDate parseDate(const QString& text) const;
+    // The date as the date field shows it and the file stores it: dd/MM/yyyy, or empty.
+    QString dateText() const { return formatDate(m_date); }
 
-    // The locale whose short date format the date field shows (the user's, by default).
-    const QLocale& locale() const { return m_locale; }
-    void setLocale(const QLocale& locale) { m_locale = locale; }
-    // The short date format of a locale, with a four-digit year so a date survives a save.
-    static QString shortDateFormat(const QLocale& locale);
+    // Dates follow Spanish (Argentina) conventions whatever the machine's locale, so a file
+    // means the same day everywhere: written dd/MM/yyyy; read as d/M/yyyy or d/M/yy (day
+    // first, a two-digit year taken as 20yy). A null QDate for text that is no date.
+    static QLocale dateLocale();
+    static QString formatDate(QDate date);
+    static QDate parseDate(const QString& text);
 
     QTextDocument* body() { return &m_body; }
     const QTextDocument* body() const { return &m_body; }
@@ -52,6 +52,5 @@ private:
     DocumentKind m_kind;
     QHash<QString, QString> m_fields;
     QDate m_date;
-    QLocale m_locale = QLocale::system();
     QTextDocument m_body;
 };

@@ -181,8 +181,10 @@ void fromBytes(Document& doc, QByteArrayView bytes) {
 void SaveToFile(const Document& doc, const QString& aFn) {
     const QByteArray head = header(fieldList(doc));
     const QByteArray body = rtf::write(*doc.body());
-    // Written beside the target and renamed over it only when complete.
+    // Written beside the target and renamed over it only when complete. Where the folder
+    // allows no new file but the file itself is writable, it is written in place.
     QSaveFile file(aFn);
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly))
         throw AppError(
             QStringLiteral("Cannot create file \"%1\". %2").arg(aFn, file.errorString()));

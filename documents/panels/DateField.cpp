@@ -14,20 +14,44 @@ DateField::DateField(Document& document, QWidget* parent)
     dropDown->setToolTip(QStringLiteral("Calendario"));
     connect(dropDown, &QAction::triggered, this, &DateField::showCalendar);
     connect(this, &QLineEdit::editingFinished, this, &DateField::commitText);
-    connect(&m_document, &Document::dateChanged, this, &DateField::showDocumentDate);
+    connect(&m_document, &Document::dateChanged, this, [this] {
+        if (!m_committing)
+            showDocumentDate();
+    });
     showDocumentDate();
 }
 
 void DateField::commitText() {
-    m_document.setText(kDateFieldName, text());
-    // Text that is no date leaves no date; show what the field now holds.
-    showDocumentDate();
+    const QString typed = text();
+    const QDate date = Document::parseDate(typed);
+    m_committing = true;
+    m_document.setDate(date);
+    m_committing = false;
+    if (date.isValid() || typed.trimmed().isEmpty())
+        showDocumentDate(); // written the one way the file stores it
+    else
+        setInvalid(true);
 }
 
 void DateField::showDocumentDate() {
+    setInvalid(false);
     const QString shown = m_document.dateText();
     if (text() != shown)
         setText(shown);
+}
+
+void DateField::setInvalid(bool invalid) {
+    if (invalid == m_invalid)
+        return;
+    m_invalid = invalid;
+    if (invalid) {
+        setStyleSheet(QStringLiteral("QLineEdit { border: 2px solid rgb(200, 0, 0); }"));
+        setToolTip(QStringLiteral("No es una fecha válida (dd/mm/aaaa): el telegrama queda sin "
+                                  "fecha."));
+    } else {
+        setStyleSheet(QString());
+        setToolTip(QString());
+    }
 }
 
 void DateField::showCalendar() {
@@ -37,18 +61,17 @@ void DateField::showCalendar() {
     layout->setContentsMargins(0, 0, 0, 0);
     auto* calendar = new QCalendarWidget(popup);
     calendar->setObjectName(QStringLiteral("Calendar"));
-    calendar->setLocale(m_document.locale());
+    calendar->setLocale(Document::dateLocale());
     calendar->setSelectedDate(m_document.date().isValid() ? m_document.date()
                                                           : QDate::currentDate());
     layout->addWidget(calendar);
-    connect(calendar, &QCalendarWidget::clicked, this, [this, popup](QDate date) {
+    auto pick = [this, popup](QDate date) {
         m_document.setDate(date);
+        showDocumentDate();
         popup->close();
-    });
-    connect(calendar, &QCalendarWidget::activated, this, [this, popup](QDate date) {
-        m_document.setDate(date);
-        popup->close();
-    });
+    };
+    connect(calendar, &QCalendarWidget::clicked, this, pick);
+    connect(calendar, &QCalendarWidget::activated, this, pick);
     popup->move(mapToGlobal(rect().bottomLeft()));
     popup->show();
     calendar->setFocus();

@@ -417,7 +417,13 @@ void TFrameBase::wheelEvent(QWheelEvent* event) {
     event->accept();
 }
 
+void TFrameBase::commitTypedInput() {
+    if (RzDateTimeEdit1)
+        RzDateTimeEdit1->commitText();
+}
+
 void TFrameBase::SaveToFile(const QString& aFn) {
+    commitTypedInput();
     DocumentFile::SaveToFile(*m_document, aFn);
 }
 
@@ -425,6 +431,8 @@ void TFrameBase::LoadFromFile(const QString& aFn) {
     // One recount and one toolbar update for the whole load, not one per inserted run.
     const QSignalBlocker blocker(Editor);
     DocumentFile::LoadFromFile(*m_document, aFn);
+    if (RzDateTimeEdit1)
+        RzDateTimeEdit1->showDocumentDate();
     Editor->moveCursor(QTextCursor::Start);
     EditorChange();
     EditorSelectionChange();

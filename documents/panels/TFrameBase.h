@@ -29,6 +29,10 @@ public:
     // The entry field of a text field of the document.
     QLineEdit* field(const QString& name) const { return m_fields.value(name); }
 
+    // Takes what is typed but not yet taken (the telegram's date) into the document; every
+    // save, print and export does this first.
+    void commitTypedInput();
+
     void SaveToFile(const QString& aFn);
     void LoadFromFile(const QString& aFn);
 

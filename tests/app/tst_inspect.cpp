@@ -18,8 +18,14 @@ struct Run {
     QByteArray err;
 };
 
-Run inspect(const QStringList& args) {
+Run inspect(const QStringList& args, const QString& locale = {}) {
     QProcess process;
+    if (!locale.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("LC_ALL", locale);
+        env.insert("LANG", locale);
+        process.setProcessEnvironment(env);
+    }
     process.start(APP_PATH, QStringList{"--inspect"} + args);
     process.waitForFinished(30000);
     return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
@@ -89,8 +95,44 @@ private slots:
         const QJsonArray fields = json["fields"].toArray();
         QCOMPARE(fields.size(), 13);
         QCOMPARE(fields[10].toObject()["name"].toString(), QString("RzDateTimeEdit1"));
-        QVERIFY(fields[10].toObject()["text"].toString().contains("2026"));
+        QCOMPARE(fields[10].toObject()["text"].toString(), QString("09/12/2026"));
         QCOMPARE(json["body"].toObject()["band"].toString(), QString("long"));
+    }
+
+    // A telegram's date line means the same day on every machine, whatever its locale.
+    void dateLineIsDayFirstInEveryLocale_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("date");
+        for (const char* locale : {"C", "C.UTF-8", "es_AR.UTF-8", "en_US.UTF-8", "de_DE.UTF-8"}) {
+            QTest::addRow("%s dd/MM/yyyy", locale)
+                << locale << QByteArray("09/12/2026") << "2026-12-09";
+            QTest::addRow("%s d/M/yy", locale) << locale << QByteArray("9/12/26") << "2026-12-09";
+            QTest::addRow("%s English", locale)
+                << locale << QByteArray("12/9/2026") << "2026-09-12";
+        }
+    }
+    void dateLineIsDayFirstInEveryLocale() {
+        QFETCH(QString, locale);
+        QFETCH(QByteArray, line);
+        QFETCH(QString, date);
+        QTemporaryDir dir;
+        QByteArray list;
+        for (int i = 0; i < 13; ++i)
+            list += (i == 10 ? line : QByteArray("x")) + "\r\n";
+        QFile file(dir.filePath("fecha.frt"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const qint32 n = qint32(list.size());
+        file.write(reinterpret_cast<const char*>(&n), 4); // little-endian on the machines we run on
+        file.write(list + "cuerpo");
+        file.close();
+
+        const Run run = inspect({file.fileName()}, locale);
+        QCOMPARE(run.exitCode, 0);
+        const QJsonObject json = QJsonDocument::fromJson(run.out).object();
+        QCOMPARE(json["date"].toString(), date);
+        QCOMPARE(json["fields"].toArray()[10].toObject()["text"].toString(),
+                 QDate::fromString(date, Qt::ISODate).toString("dd/MM/yyyy"));
     }
 
     void errorsGoToStderr_data() {

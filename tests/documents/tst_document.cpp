@@ -126,26 +126,49 @@ private slots:
         QCOMPARE(doc.text("Edit2"), QString("a=b  c"));
     }
 
-    void telegramDateShowsShortFormatWithFullYear() {
+    // Dates are day first, whatever the machine's locale.
+    void datesReadDayFirst_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("dd/MM/yyyy") << "09/12/2026" << QDate(2026, 12, 9);
+        QTest::newRow("d/M/yyyy") << "9/12/2026" << QDate(2026, 12, 9);
+        QTest::newRow("d/M/yy, Argentina's short format") << "1/3/26" << QDate(2026, 3, 1);
+        QTest::newRow("two-digit year 99 is 2099") << "31/12/99" << QDate(2099, 12, 31);
+        QTest::newRow("spaces around") << "  5/1/2027 " << QDate(2027, 1, 5);
+        QTest::newRow("empty") << "" << QDate();
+        QTest::newRow("month 13") << "12/13/2026" << QDate();
+        QTest::newRow("31 February") << "31/02/2026" << QDate();
+        QTest::newRow("English month name") << "12 Dec 2026" << QDate();
+        QTest::newRow("ISO order") << "2026-12-09" << QDate();
+        QTest::newRow("three-digit year") << "1/1/202" << QDate();
+        QTest::newRow("words") << "no es fecha" << QDate();
+        QTest::newRow("Arabic-Indic digits") << "٩/١٢/٢٠٢٦" << QDate();
+    }
+    void datesReadDayFirst() {
+        QFETCH(QString, typed);
+        QFETCH(QDate, date);
+        QCOMPARE(Document::parseDate(typed), date);
         Document doc(DocumentKind::Telegrama);
-        doc.setLocale(QLocale(QLocale::Spanish, QLocale::Argentina));
+        doc.setText(kDateFieldName, typed);
+        QCOMPARE(doc.date(), date);
+    }
+
+    void dateShowsAsDdMmYyyyInEveryLocale_data() {
+        QTest::addColumn<QLocale>("locale");
+        QTest::newRow("C") << QLocale::c();
+        QTest::newRow("es_AR") << QLocale(QLocale::Spanish, QLocale::Argentina);
+        QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates);
+        QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany);
+    }
+    void dateShowsAsDdMmYyyyInEveryLocale() {
+        QFETCH(QLocale, locale);
+        QLocale::setDefault(locale);
+        Document doc(DocumentKind::Telegrama);
         QCOMPARE(doc.text(kDateFieldName), QString());
         doc.setDate(QDate(2026, 12, 9));
         const QString shown = doc.text(kDateFieldName);
-        QVERIFY2(shown.contains("2026"), qPrintable(shown));
-        QCOMPARE(doc.parseDate(shown), QDate(2026, 12, 9));
-        doc.setText(kDateFieldName, "");
-        QVERIFY(doc.date().isNull());
-        doc.setText(kDateFieldName, "no es fecha");
-        QVERIFY(doc.date().isNull());
-    }
-
-    void twoDigitYearIsThisCentury() {
-        Document doc(DocumentKind::Telegrama);
-        doc.setLocale(QLocale(QLocale::Spanish, QLocale::Argentina));
-        const QString twoDigit = QLocale(QLocale::Spanish, QLocale::Argentina)
-                                     .toString(QDate(2026, 3, 1), QLocale::ShortFormat);
-        QCOMPARE(doc.parseDate(twoDigit), QDate(2026, 3, 1));
+        QLocale::setDefault(QLocale::system());
+        QCOMPARE(shown, QString("09/12/2026"));
     }
 
     void bodyStartsInTheKindsFont() {

@@ -10,6 +10,7 @@
 #include <QTextCursor>
 #include <csignal>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -132,7 +133,7 @@ private slots:
         QTest::newRow("telegram by position")
             << tel << namedList(lines + QStringList{"sobra"})
             << QStringList{"Edit2=linea1",   "Edit3=linea2",
-                           "Edit13=linea10", "RzDateTimeEdit1=9/12/2026",
+                           "Edit13=linea10", "RzDateTimeEdit1=09/12/2026",
                            "Edit6=linea12",  "Edit12=linea13"};
         lines[10] = "31/02/2026";
         QTest::newRow("telegram bad date is no date")
@@ -152,7 +153,6 @@ private slots:
         QFETCH(QByteArray, list);
         QFETCH(QStringList, expected);
         Document doc{DocumentKind(kind)};
-        doc.setLocale(QLocale(QLocale::Spanish, QLocale::Argentina));
         fill(doc);
         DocumentFile::fromBytes(doc, withLength(list));
         for (const QString& pair : expected) {
@@ -170,8 +170,12 @@ private slots:
         QTest::newRow("rtf any case") << QByteArray("{\\RTF1 x}") << "x";
         QTest::newRow("plain text")
             << QByteArray("Se\xF1or:\r\nle comunico\nque") << "Señor:\nle comunico\nque";
+        QTest::newRow("rtf without its closing brace")
+            << QByteArray("{\\rtf1 sin cerrar") << "sin cerrar";
+        QTest::newRow("rtf cut in a group")
+            << QByteArray("{\\rtf1\\ansi {\\b Hola} mun") << "Hola mun";
         QTest::newRow("broken rtf falls back to text")
-            << QByteArray("{\\rtf1 sin cerrar") << "{\\rtf1 sin cerrar";
+            << QByteArray("{\\rtf1 \\bin99 sin datos}") << "{\\rtf1 \\bin99 sin datos}";
         QTest::newRow("empty") << QByteArray() << "";
     }
     void bodyForms() {
@@ -181,6 +185,56 @@ private slots:
         fill(doc);
         DocumentFile::fromBytes(doc, withLength(namedList({"Edit2=x"}), body));
         QCOMPARE(doc.body()->toPlainText(), text);
+    }
+
+    // A saved carta documento whose file lost its end: the body shows the text it still
+    // holds, with its bold, and never the RTF markup.
+    void cutShortFileLoadsItsText_data() {
+        QTest::addColumn<QByteArray>("cutBefore"); // the file ends before its last occurrence
+        QTest::addColumn<QString>("text");
+        QTest::newRow("closing brace lost") << QByteArray("}") << "Señor: negrita fin";
+        QTest::newRow("in the last word") << QByteArray("in\n}") << "Señor: negrita f";
+        QTest::newRow("in a control word") << QByteArray("s20\\b0") << "Señor: negrita";
+        QTest::newRow("in the bold word") << QByteArray("ita\\") << "Señor: negr";
+        QTest::newRow("in an escaped letter") << QByteArray("1or") << "Se";
+        QTest::newRow("before the text") << QByteArray("\\pard") << "";
+    }
+    void cutShortFileLoadsItsText() {
+        QFETCH(QByteArray, cutBefore);
+        QFETCH(QString, text);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("carta.frd");
+        {
+            Document doc(DocumentKind::CartaDocumentoCA);
+            doc.setText("Edit2", "Ana Gómez");
+            QTextCursor cursor(doc.body());
+            cursor.insertText("Señor: ");
+            QTextCharFormat bold;
+            bold.setFontWeight(QFont::Bold);
+            cursor.insertText("negrita", bold);
+            cursor.insertText(" fin", QTextCharFormat());
+            DocumentFile::SaveToFile(doc, path);
+        }
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const QByteArray whole = file.readAll();
+        const qsizetype cut = whole.lastIndexOf(cutBefore);
+        QVERIFY(cut > whole.indexOf("{\\rtf"));
+        QVERIFY(file.resize(cut));
+        file.close();
+
+        Document back(DocumentKind::CartaDocumentoCA);
+        fill(back);
+        DocumentFile::LoadFromFile(back, path);
+        QCOMPARE(back.text("Edit2"), QString("Ana Gómez"));
+        QTextDocument* body = back.body();
+        QCOMPARE(body->toPlainText(), text);
+        for (int pos = 0; pos < text.size(); ++pos) {
+            QTextCursor at(body);
+            at.setPosition(pos + 1);
+            const bool bold = at.charFormat().fontWeight() == QFont::Bold;
+            QVERIFY2(bold == (pos >= 7 && pos < 14), qPrintable(QString::number(pos)));
+        }
     }
 
     void plainTextTakesTheDefaultFont() {
@@ -295,6 +349,50 @@ private slots:
                      qPrintable(e.message()));
         }
         QVERIFY(!QFile::exists(path));
+    }
+
+    // A folder that takes no new file (a shared folder, say) holding a writable document: the
+    // save writes the file in place instead of failing.
+    void savesInPlaceWhereTheFolderTakesNoNewFile() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("carta.frd");
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                              QFileDevice::WriteOther | QFileDevice::ExeOther);
+        Document doc(DocumentKind::CartaDocumentoCA);
+        DocumentFile::SaveToFile(doc, path);
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                        QFileDevice::ReadOther | QFileDevice::WriteOther);
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                              QFileDevice::ReadOther | QFileDevice::ExeOther);
+        // Root may create files anywhere: act as an ordinary user for the save.
+        const bool root = geteuid() == 0;
+        if (root)
+            QVERIFY(setegid(65534) == 0 && seteuid(65534) == 0);
+        fill(doc);
+        QString error;
+        try {
+            DocumentFile::SaveToFile(doc, path);
+        } catch (const AppError& e) {
+            error = e.message();
+        }
+        QString newFileError;
+        try {
+            DocumentFile::SaveToFile(doc, dir.filePath("otra.frd"));
+        } catch (const AppError& e) {
+            newFileError = e.message();
+        }
+        if (root)
+            QVERIFY(seteuid(0) == 0 && setegid(0) == 0);
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ExeOwner);
+        QCOMPARE(error, QString());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), DocumentFile::toBytes(doc));
+        // A new file there still cannot be made, and says so.
+        QVERIFY2(newFileError.startsWith("Cannot create file"), qPrintable(newFileError));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"carta.frd"});
     }
 
     void failedWriteKeepsTheEarlierFile() {
