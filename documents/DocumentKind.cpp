@@ -4,7 +4,7 @@ namespace {
 
 // The carta documento fields are the same for the three carriers: an upper copy that leads
 // a lower copy of the same ten items. Listed in tab order.
-QList<FieldSpec> cartaFields(const QStringList& boldFields) {
+QList<FieldSpec> cartaFields() {
     struct Row {
         const char* name;
         const char* hint;
@@ -23,11 +23,9 @@ QList<FieldSpec> cartaFields(const QStringList& boldFields) {
         {"Edit18", "localidad", ""},       {"Edit17", "provincia", ""},
     };
     QList<FieldSpec> fields;
-    for (const Row& r : rows) {
-        const QString name = QString::fromUtf8(r.name);
-        fields.append({name, QString::fromUtf8(r.hint), QString(), QString::fromUtf8(r.leads),
-                       boldFields.contains(name)});
-    }
+    for (const Row& r : rows)
+        fields.append({QString::fromUtf8(r.name), QString::fromUtf8(r.hint), QString(),
+                       QString::fromUtf8(r.leads)});
     return fields;
 }
 
@@ -56,7 +54,7 @@ QList<FieldSpec> telegramFields() {
     QList<FieldSpec> fields;
     for (const Row& r : rows)
         fields.append({QString::fromUtf8(r.name), QString::fromUtf8(r.hint),
-                       QString::fromUtf8(r.caption), QString(), false});
+                       QString::fromUtf8(r.caption), QString()});
     return fields;
 }
 
@@ -71,7 +69,6 @@ const QStringList kCartaOrder =
     names({"Edit2",  "Edit3",  "Edit4",  "Edit5",  "Edit6",  "Edit7",  "Edit8",
            "Edit9",  "Edit10", "Edit11", "Edit12", "Edit13", "Edit14", "Edit15",
            "Edit16", "Edit17", "Edit18", "Edit19", "Edit20", "Edit21"});
-const QStringList kNameFields = names({"Edit2", "Edit11", "Edit16", "Edit21"});
 
 const QList<KindSpec>& kindTable() {
     static const QList<KindSpec> table = {
@@ -81,17 +78,17 @@ const QList<KindSpec>& kindTable() {
                 "Edit13", "RzDateTimeEdit1", "Edit6", "Edit12"}),
          "Arial", 8, QSize(729, 610), true},
         {DocumentKind::CartaDocumentoCA, "CartaDocumentoCA", "TFrameDocumento",
-         "Carta Documento (C. Argentino)", ".frd", "frxRptCDCA", FileVariant::Named,
-         cartaFields(kNameFields), kCartaOrder, "Tahoma", 10, QSize(694, 558), false},
+         "Carta Documento (C. Argentino)", ".frd", "frxRptCDCA", FileVariant::Named, cartaFields(),
+         kCartaOrder, "Tahoma", 10, QSize(694, 558), false},
         {DocumentKind::CartaDocumentoOCA, "CartaDocumentoOCA", "TFrameDocumentoOCA",
-         "Documento (OCA)", ".frd", "frxRPTCDOCA", FileVariant::Named, cartaFields(kNameFields),
+         "Documento (OCA)", ".frd", "frxRPTCDOCA", FileVariant::Named, cartaFields(),
          names({"Edit2",  "Edit3",  "Edit4",  "Edit5",  "Edit6",  "Edit11", "Edit10",
                 "Edit8",  "Edit7",  "Edit9",  "Edit21", "Edit20", "Edit19", "Edit18",
                 "Edit17", "Edit16", "Edit15", "Edit14", "Edit13", "Edit12"}),
          "Arial", 8, QSize(679, 627), true},
         {DocumentKind::CartaDocumentoAndreani, "CartaDocumentoAndreani", "TFrameDocumentoAndreani",
          "Carta Documento (Andreani)", ".frd", "frxRPTCDAndreani", FileVariant::Named,
-         cartaFields({}), kCartaOrder, "Arial", 8, QSize(737, 449), true},
+         cartaFields(), kCartaOrder, "Arial", 8, QSize(737, 449), true},
     };
     return table;
 }

@@ -22,7 +22,6 @@ struct FieldSpec {
     QString hint;    // shown while the field is empty
     QString caption; // printed under the field (telegram only)
     QString leads;   // the lower-copy field this one writes through to, or empty
-    bool bold = false;
 };
 
 enum class FileVariant { Named, Positional };

@@ -78,21 +78,6 @@ private slots:
                  qPrintable(QString("%1 vs %2").arg(ink(true)).arg(ink(false))));
     }
 
-    void boldNameFields() {
-        auto bold = [](DocumentKind kind) {
-            QStringList names;
-            for (const FieldSpec& f : kindSpec(kind).fields)
-                if (f.bold)
-                    names << f.name;
-            return names;
-        };
-        const QStringList nameFields{"Edit2", "Edit11", "Edit16", "Edit21"};
-        QCOMPARE(bold(DocumentKind::CartaDocumentoCA), nameFields);
-        QCOMPARE(bold(DocumentKind::CartaDocumentoOCA), nameFields);
-        QVERIFY(bold(DocumentKind::CartaDocumentoAndreani).isEmpty());
-        QVERIFY(bold(DocumentKind::Telegrama).isEmpty());
-    }
-
     void leadingFieldWritesThrough() {
         for (DocumentKind kind : {DocumentKind::CartaDocumentoCA, DocumentKind::CartaDocumentoOCA,
                                   DocumentKind::CartaDocumentoAndreani}) {

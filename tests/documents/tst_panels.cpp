@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QFontComboBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -77,6 +78,41 @@ void addKinds() {
         QTest::newRow(qPrintable(kindName(kind))) << kind;
 }
 
+// A control of the panel by its name on the form.
+QWidget* controlNamed(const TFrameBase& panel, const QString& name) {
+    if (QLineEdit* edit = panel.field(name))
+        return edit;
+    const QHash<QString, QWidget*> others{{"RzDateTimeEdit1", panel.RzDateTimeEdit1},
+                                          {"Button1", panel.Button1},
+                                          {"RzToolbar1", panel.RzToolbar1},
+                                          {"Editor", panel.Editor}};
+    return others.value(name);
+}
+
+const Decoration* decorationNamed(const TFrameBase& panel, const QString& name) {
+    for (const Decoration& element : panel.layout().decoration)
+        if (element.name == name)
+            return &element;
+    return nullptr;
+}
+
+// "Tahoma 13 bold": the family, the character height in pixels and the style.
+QString describe(const QString& family, int pixels, bool bold, bool italic) {
+    return QString("%1 %2%3%4")
+        .arg(family)
+        .arg(pixels)
+        .arg(bold ? " bold" : "")
+        .arg(italic ? " italic" : "");
+}
+
+QString describe(const QFont& font) {
+    return describe(font.family(), QFontInfo(font).pixelSize(), font.bold(), font.italic());
+}
+
+QString describe(const FontSpec& font) {
+    return describe(font.family, font.pixelHeight, font.bold, font.italic);
+}
+
 class UrlCatcher : public QObject {
     Q_OBJECT
 public:
@@ -121,7 +157,267 @@ private slots:
         QCOMPARE(panel->LblPal->width(), layout.wordCountWidth);
         // The scroll range covers the whole form, the body editor included.
         QVERIFY(panel->Surface->height() >= panel->Editor->geometry().bottom());
-        QVERIFY(panel->Surface->width() >= layout.designSize.width());
+    }
+
+    // Where each form puts its controls, and the type its fields show, on the real widgets.
+    void controlsStandWhereTheFormPutsThem_data() {
+        QTest::addColumn<DocumentKind>("kind");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QRect>("rect");
+        QTest::addColumn<QString>("font"); // empty: not checked
+        const auto ca = DocumentKind::CartaDocumentoCA, oca = DocumentKind::CartaDocumentoOCA,
+                   andreani = DocumentKind::CartaDocumentoAndreani,
+                   telegram = DocumentKind::Telegrama;
+        QTest::newRow("correo Edit2")
+            << ca << "Edit2" << QRect(88, 160, 315, 24) << "Tahoma 13 bold";
+        QTest::newRow("correo Edit20") << ca << "Edit20" << QRect(417, 520, 315, 22) << "Tahoma 12";
+        QTest::newRow("correo Edit17") << ca << "Edit17" << QRect(643, 556, 81, 22) << "Tahoma 12";
+        QTest::newRow("correo Button1") << ca << "Button1" << QRect(158, 242, 25, 22) << "";
+        QTest::newRow("correo toolbar") << ca << "RzToolbar1" << QRect(47, 597, 731, 29) << "";
+        QTest::newRow("correo Editor") << ca << "Editor" << QRect(56, 629, 694, 558) << "Tahoma 13";
+        QTest::newRow("oca Edit11")
+            << oca << "Edit11" << QRect(449, 109, 336, 22) << "Tahoma 12 bold";
+        QTest::newRow("oca Edit15") << oca << "Edit15" << QRect(51, 440, 352, 22) << "Tahoma 12";
+        QTest::newRow("oca Edit4") << oca << "Edit4" << QRect(51, 179, 83, 21) << "Tahoma 11";
+        QTest::newRow("oca Edit17") << oca << "Edit17" << QRect(683, 472, 102, 21) << "Tahoma 11";
+        QTest::newRow("oca Button1") << oca << "Button1" << QRect(134, 178, 25, 24) << "";
+        QTest::newRow("oca toolbar") << oca << "RzToolbar1" << QRect(47, 517, 731, 29) << "";
+        QTest::newRow("oca Editor") << oca << "Editor" << QRect(74, 550, 679, 627) << "Arial 11";
+        QTest::newRow("andreani Edit6")
+            << andreani << "Edit6" << QRect(223, 163, 185, 22) << "Tahoma 12";
+        QTest::newRow("andreani Edit21")
+            << andreani << "Edit21" << QRect(462, 382, 315, 22) << "Tahoma 12";
+        QTest::newRow("andreani Edit14")
+            << andreani << "Edit14" << QRect(48, 452, 53, 22) << "Tahoma 12";
+        QTest::newRow("andreani Button1") << andreani << "Button1" << QRect(92, 163, 25, 23) << "";
+        QTest::newRow("andreani toolbar")
+            << andreani << "RzToolbar1" << QRect(47, 493, 731, 29) << "";
+        QTest::newRow("andreani Editor")
+            << andreani << "Editor" << QRect(41, 528, 737, 449) << "Arial 11";
+        QTest::newRow("telegram Edit2")
+            << telegram << "Edit2" << QRect(32, 106, 345, 24) << "Tahoma 13";
+        QTest::newRow("telegram date")
+            << telegram << "RzDateTimeEdit1" << QRect(663, 147, 115, 24) << "Tahoma 13";
+        QTest::newRow("telegram Edit13")
+            << telegram << "Edit13" << QRect(279, 190, 74, 21) << "Tahoma 11";
+        QTest::newRow("telegram Edit12")
+            << telegram << "Edit12" << QRect(663, 232, 98, 21) << "Tahoma 11";
+        QTest::newRow("telegram Button1") << telegram << "Button1" << QRect(356, 190, 26, 22) << "";
+        QTest::newRow("telegram toolbar")
+            << telegram << "RzToolbar1" << QRect(31, 285, 731, 29) << "";
+        QTest::newRow("telegram Editor")
+            << telegram << "Editor" << QRect(33, 318, 729, 610) << "Arial 11";
+    }
+    void controlsStandWhereTheFormPutsThem() {
+        QFETCH(DocumentKind, kind);
+        QFETCH(QString, control);
+        QFETCH(QRect, rect);
+        QFETCH(QString, font);
+        const auto panel = makePanel(kind);
+        QWidget* widget = controlNamed(*panel, control);
+        QVERIFY(widget);
+        QCOMPARE(widget->objectName(), control);
+        // Positions count from the panel's top-left corner before scrolling.
+        QCOMPARE(widget->parentWidget(), panel->Surface);
+        QCOMPARE(widget->geometry(), rect);
+        if (!font.isEmpty())
+            QCOMPARE(describe(widget->font()), font);
+    }
+
+    void toolbarItemsStandAtTheirPlaces_data() {
+        QTest::addColumn<DocumentKind>("kind");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("left");  // from the toolbar's left edge
+        QTest::addColumn<int>("width"); // 0: not checked
+        const auto ca = DocumentKind::CartaDocumentoCA, oca = DocumentKind::CartaDocumentoOCA,
+                   andreani = DocumentKind::CartaDocumentoAndreani,
+                   telegram = DocumentKind::Telegrama;
+        QTest::newRow("correo BtnJustify") << ca << "BtnJustify" << 162 << 0;
+        QTest::newRow("correo FontName") << ca << "FontName" << 253 << 175;
+        QTest::newRow("correo LblPalEt") << ca << "LblPalEt" << 478 << 131;
+        QTest::newRow("oca BtnJust") << oca << "BtnJust" << 162 << 0;
+        QTest::newRow("oca LblPal") << oca << "LblPal" << 478 + 123 << 38;
+        QTest::newRow("andreani BtnPaste") << andreani << "BtnPaste" << 220 << 0;
+        QTest::newRow("andreani LblPalEt") << andreani << "LblPalEt" << 478 << 139;
+        QTest::newRow("telegram ItalicBtn") << telegram << "ItalicBtn" << 30 << 26;
+        QTest::newRow("telegram BtnJustify") << telegram << "BtnJustify" << 168 << 26;
+        QTest::newRow("telegram FontSize") << telegram << "FontSize" << 445 << 42;
+        QTest::newRow("telegram LblPal") << telegram << "LblPal" << 487 + 122 << 40;
+    }
+    void toolbarItemsStandAtTheirPlaces() {
+        QFETCH(DocumentKind, kind);
+        QFETCH(QString, item);
+        QFETCH(int, left);
+        QFETCH(int, width);
+        const auto panel = makePanel(kind);
+        auto* widget = panel->RzToolbar1->findChild<QWidget*>(item, Qt::FindDirectChildrenOnly);
+        QVERIFY(widget);
+        QCOMPARE(widget->x(), left);
+        if (width)
+            QCOMPARE(widget->width(), width);
+    }
+
+    // The coloured boxes that imitate each carrier's paper form, and the colour they show.
+    void decorationBoxes_data() {
+        QTest::addColumn<DocumentKind>("kind");
+        QTest::addColumn<QString>("element");
+        QTest::addColumn<bool>("rounded");
+        QTest::addColumn<QRect>("rect");
+        QTest::addColumn<QColor>("fill");
+        QTest::addColumn<QColor>("outline");
+        QTest::addColumn<QPoint>("inside"); // shows the fill: no later element or control there
+        const QColor white(255, 255, 255);
+        // The Correo Argentino panel's sender box is pale cyan, the recipient's sand, the title
+        // band navy; the lower copy repeats them 315 pixels further down.
+        QTest::newRow("correo sender")
+            << DocumentKind::CartaDocumentoCA << "Shape1" << false << QRect(76, 129, 334, 152)
+            << QColor(203, 250, 245) << QColor(203, 250, 245) << QPoint(80, 275);
+        QTest::newRow("correo lower recipient")
+            << DocumentKind::CartaDocumentoCA << "Shape5" << false << QRect(409, 444, 334, 152)
+            << QColor(238, 220, 147) << QColor(238, 220, 147) << QPoint(738, 590);
+        QTest::newRow("correo lower title")
+            << DocumentKind::CartaDocumentoCA << "Shape6" << false << QRect(76, 412, 667, 32)
+            << QColor(0, 0, 160) << QColor(0, 0, 160) << QPoint(700, 428);
+        // OCA: purple behind everything, an orange strip beside each recipient's cream area, a
+        // light violet area beside each sender's light mauve one.
+        QTest::newRow("oca lower background")
+            << DocumentKind::CartaDocumentoOCA << "Shape9" << false << QRect(8, 296, 801, 905)
+            << QColor(128, 60, 133) << white << QPoint(15, 1190);
+        QTest::newRow("oca lower recipient strip")
+            << DocumentKind::CartaDocumentoOCA << "Shape14" << true << QRect(413, 387, 383, 118)
+            << QColor(255, 128, 0) << white << QPoint(416, 450);
+        QTest::newRow("oca lower sender area")
+            << DocumentKind::CartaDocumentoOCA << "Shape10" << true << QRect(74, 389, 333, 118)
+            << QColor(231, 192, 245) << QColor(220, 193, 224) << QPoint(380, 500);
+        // Andreani: red blocks with pink field areas outlined in a deeper red.
+        QTest::newRow("andreani upper fields")
+            << DocumentKind::CartaDocumentoAndreani << "Shape2" << true << QRect(18, 80, 815, 118)
+            << QColor(230, 149, 155) << QColor(237, 61, 122) << QPoint(300, 190);
+        QTest::newRow("andreani lower block")
+            << DocumentKind::CartaDocumentoAndreani << "Shape6" << false << QRect(3, 311, 846, 178)
+            << QColor(251, 86, 103) << QColor(237, 61, 122) << QPoint(10, 330);
+        // The telegram's title band: dark indigo with a black outline.
+        QTest::newRow("telegram title")
+            << DocumentKind::Telegrama << "Shape1" << false << QRect(32, 8, 345, 41)
+            << QColor(43, 33, 83) << QColor(0, 0, 0) << QPoint(36, 30);
+    }
+    void decorationBoxes() {
+        QFETCH(DocumentKind, kind);
+        QFETCH(QString, element);
+        QFETCH(bool, rounded);
+        QFETCH(QRect, rect);
+        QFETCH(QColor, fill);
+        QFETCH(QColor, outline);
+        QFETCH(QPoint, inside);
+        const auto panel = makePanel(kind);
+        const Decoration* box = decorationNamed(*panel, element);
+        QVERIFY(box);
+        QVERIFY(box->kind == (rounded ? DecorationKind::RoundedBox : DecorationKind::Box));
+        QCOMPARE(box->rect, rect);
+        QCOMPARE(box->fill, fill);
+        QCOMPARE(box->outline, outline);
+        QVERIFY(rect.adjusted(1, 1, -1, -1).contains(inside));
+        QCOMPARE(QColor(panel->Surface->grab().toImage().pixel(inside)), fill);
+    }
+
+    // Titles and captions printed on the panels, some turned to read upwards.
+    void decorationCaptions_data() {
+        QTest::addColumn<DocumentKind>("kind");
+        QTest::addColumn<QString>("element");
+        QTest::addColumn<bool>("turned");
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<QSize>("size"); // invalid: sized to the text
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("font");
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<QColor>("background"); // invalid: none
+        const QColor white(255, 255, 255), blue(0, 0, 255), indigo(43, 33, 83);
+        QTest::newRow("correo title") << DocumentKind::CartaDocumentoCA << "Label1" << false
+                                      << QPoint(87, 99) << QSize() << "A.R. CARTA DOCUMENTO"
+                                      << "Roboto 24" << white << QColor();
+        QTest::newRow("correo recipient") << DocumentKind::CartaDocumentoCA << "Label11" << false
+                                          << QPoint(415, 135) << QSize() << "DESTINATARIO"
+                                          << "Roboto 12" << blue << QColor();
+        QTest::newRow("correo lower postal code")
+            << DocumentKind::CartaDocumentoCA << "Label15" << false << QPoint(87, 544) << QSize()
+            << "CÓDIGO POSTAL"
+            << "Roboto 12" << blue << QColor();
+        QTest::newRow("oca title") << DocumentKind::CartaDocumentoOCA << "RzLabel6" << false
+                                   << QPoint(199, 35) << QSize() << "CARTA DOCUMENTO OCA"
+                                   << "Arial Narrow 27 bold" << white << QColor();
+        QTest::newRow("oca carta") << DocumentKind::CartaDocumentoOCA << "RzLabel10" << false
+                                   << QPoint(31, 363) << QSize() << "CARTA"
+                                   << "Arial Narrow 16" << white << QColor();
+        QTest::newRow("oca recipient") << DocumentKind::CartaDocumentoOCA << "RzLabel3" << true
+                                       << QPoint(420, 120) << QSize(16, 80) << "DESTINATARIO"
+                                       << "Arial Narrow 13" << white << QColor();
+        QTest::newRow("andreani sender") << DocumentKind::CartaDocumentoAndreani << "RzLabel4"
+                                         << true << QPoint(26, 393) << QSize(16, 63) << "REMITENTE"
+                                         << "Arial Narrow 13" << white << QColor();
+        QTest::newRow("telegram title")
+            << DocumentKind::Telegrama << "Label1" << false << QPoint(48, 16) << QSize(328, 33)
+            << "Telegrama Ley Nº 23.789"
+            << "Arial Narrow 29 italic" << white << QColor();
+        QTest::newRow("telegram recipient") << DocumentKind::Telegrama << "Label2" << false
+                                            << QPoint(32, 83) << QSize(344, 16) << "DESTINATARIO"
+                                            << "Tahoma 13 bold" << indigo << QColor(255, 128, 0);
+        QTest::newRow("telegram postal code") << DocumentKind::Telegrama << "Label12" << false
+                                              << QPoint(663, 211) << QSize() << "cód. postal"
+                                              << "Arial 12" << indigo << QColor();
+    }
+    void decorationCaptions() {
+        QFETCH(DocumentKind, kind);
+        QFETCH(QString, element);
+        QFETCH(bool, turned);
+        QFETCH(QPoint, at);
+        QFETCH(QSize, size);
+        QFETCH(QString, text);
+        QFETCH(QString, font);
+        QFETCH(QColor, colour);
+        QFETCH(QColor, background);
+        const auto panel = makePanel(kind);
+        const Decoration* caption = decorationNamed(*panel, element);
+        QVERIFY(caption);
+        QVERIFY(caption->kind ==
+                (turned ? DecorationKind::TurnedCaption : DecorationKind::Caption));
+        QCOMPARE(caption->rect.topLeft(), at);
+        if (size.isValid())
+            QCOMPARE(caption->rect.size(), size);
+        QCOMPARE(caption->text, text);
+        QCOMPARE(describe(caption->font), font);
+        QCOMPARE(caption->outline, colour);
+        QCOMPARE(caption->fill, background);
+    }
+
+    // The name fields of a carta documento stand out in bold where the carrier's form prints
+    // them so (in larger type on the Correo Argentino panel); every other field is regular.
+    void boldNameFields_data() {
+        QTest::addColumn<DocumentKind>("kind");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<int>("pixels");
+        QTest::newRow("correo") << DocumentKind::CartaDocumentoCA << true << 13;
+        QTest::newRow("oca") << DocumentKind::CartaDocumentoOCA << true << 12;
+        QTest::newRow("andreani") << DocumentKind::CartaDocumentoAndreani << false << 12;
+    }
+    void boldNameFields() {
+        QFETCH(DocumentKind, kind);
+        QFETCH(bool, bold);
+        QFETCH(int, pixels);
+        const auto panel = makePanel(kind);
+        const QStringList names{"Edit2", "Edit11", "Edit16", "Edit21"};
+        for (const QString& name : names) {
+            QLineEdit* edit = panel->field(name);
+            QVERIFY2(edit, qPrintable(name));
+            QVERIFY2(edit->font().bold() == bold, qPrintable(name));
+            QVERIFY2(QFontInfo(edit->font()).bold() == bold, qPrintable(name));
+            QCOMPARE(QFontInfo(edit->font()).pixelSize(), pixels);
+        }
+        const QList<QLineEdit*> fields =
+            panel->Surface->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly);
+        QCOMPARE(fields.size(), 20);
+        for (QLineEdit* edit : fields)
+            if (!names.contains(edit->objectName()))
+                QVERIFY2(!edit->font().bold(), qPrintable(edit->objectName()));
     }
 
     void startsEmptyWithItsInitialLook_data() {
@@ -421,18 +717,31 @@ private slots:
 
     void telegramDateField() {
         const auto panel = makePanel(DocumentKind::Telegrama);
-        panel->document().setLocale(QLocale(QLocale::Spanish, QLocale::Argentina));
         DateField* date = panel->RzDateTimeEdit1;
         QVERIFY(date->text().isEmpty());
         date->setFocus();
         QTest::keyClicks(date, "9/12/2026");
         QTest::keyClick(date, Qt::Key_Return);
         QCOMPARE(panel->document().date(), QDate(2026, 12, 9));
+        QCOMPARE(date->text(), QString("09/12/2026")); // shown the way the file stores it
+        QVERIFY(!date->holdsInvalidText());
+
+        // Text that is no date stays for the user to see and mend; the document holds no date.
         date->selectAll();
-        QTest::keyClicks(date, "nada");
+        QTest::keyClicks(date, "9 de dic");
         QTest::keyClick(date, Qt::Key_Return);
         QVERIFY(panel->document().date().isNull());
-        QVERIFY(date->text().isEmpty());
+        QCOMPARE(date->text(), QString("9 de dic"));
+        QVERIFY(date->holdsInvalidText());
+        QVERIFY(date->styleSheet().contains("border"));
+        QVERIFY(date->toolTip().contains("No es una fecha"));
+        date->selectAll();
+        QTest::keyClicks(date, "10/12/26");
+        QTest::keyClick(date, Qt::Key_Return);
+        QCOMPARE(panel->document().date(), QDate(2026, 12, 10));
+        QCOMPARE(date->text(), QString("10/12/2026"));
+        QVERIFY(date->styleSheet().isEmpty());
+        QVERIFY(date->toolTip().isEmpty());
 
         // The drop-down calendar: pick a day with the keyboard.
         date->showCalendar();
@@ -442,6 +751,37 @@ private slots:
         QTest::keyClick(calendar->findChild<QTableView*>(), Qt::Key_Return);
         QCOMPARE(panel->document().date(), QDate(2027, 3, 15));
         QCOMPARE(date->text(), panel->document().dateText());
+    }
+
+    // A save takes the date as typed, even while the caret is still in the field.
+    void saveTakesTheTypedDate_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("a date") << "1/3/2027" << QByteArray("01/03/2027") << false;
+        QTest::newRow("no date") << "manana" << QByteArray() << true;
+        QTest::newRow("cleared") << "" << QByteArray() << false;
+    }
+    void saveTakesTheTypedDate() {
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, line);
+        QFETCH(bool, marked);
+        QTemporaryDir dir;
+        const auto panel = makePanel(DocumentKind::Telegrama);
+        panel->document().setDate(QDate(2020, 1, 1));
+        DateField* date = panel->RzDateTimeEdit1;
+        date->setFocus();
+        date->selectAll();
+        QTest::keyClick(date, Qt::Key_Delete);
+        QTest::keyClicks(date, typed);
+        QVERIFY(date->hasFocus());
+        const QString path = dir.filePath("t.frt");
+        panel->SaveToFile(path);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = file.readAll().mid(4).split('\n');
+        QCOMPARE(lines.value(10).trimmed(), line);
+        QCOMPARE(date->holdsInvalidText(), marked);
     }
 
     void postalCodeButtonOpensTheLookupPage() {

@@ -6,6 +6,7 @@
 #include "FormTemplate.h"
 #include "Rtf.h"
 
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
@@ -51,6 +52,135 @@ QByteArray bodyOfWords(int words) {
     return rtf::write(doc);
 }
 
+// Lengths as the form's tables give them: millimetres to two decimals.
+QString millimetres(double units) {
+    return QString::number(units / units::kPerMillimetre, 'f', 2);
+}
+
+QString millimetres(const FormObject& o) {
+    return QStringList{millimetres(o.Left), millimetres(o.Top), millimetres(o.Width),
+                       millimetres(o.Height)}
+        .join(' ');
+}
+
+QString kindWord(ObjectKind kind) {
+    switch (kind) {
+    case ObjectKind::Memo:
+        return "memo";
+    case ObjectKind::RichText:
+        return "rich text";
+    case ObjectKind::Picture:
+        return "picture";
+    case ObjectKind::Shape:
+        return "shape";
+    case ObjectKind::Line:
+        return "line";
+    case ObjectKind::Gradient:
+        return "gradient";
+    }
+    return QString();
+}
+
+// How an object is drawn, in the words of the form's tables; colours and fonts aside.
+QString drawingOf(const FormObject& o) {
+    QStringList words;
+    switch (o.kind) {
+    case ObjectKind::Memo:
+        if (o.alignment & Qt::AlignHCenter)
+            words << "centred";
+        else if (o.alignment & Qt::AlignRight)
+            words << "right-aligned";
+        if (o.rotation)
+            words << QString("rotated %1").arg(o.rotation);
+        break;
+    case ObjectKind::RichText:
+        break;
+    case ObjectKind::Picture: {
+        static const QHash<PictureMode, QString> modes{
+            {PictureMode::SizedToImage, "sized to the image"},
+            {PictureMode::ScaledToFit, "scaled to fit"},
+            {PictureMode::UnscaledCentred, "unscaled, centred"},
+            {PictureMode::UnscaledTopLeft, "unscaled, top-left"}};
+        const QSize pixels = QImageReader(o.image).size();
+        words << modes.value(o.pictureMode)
+              << QString("%1x%2").arg(pixels.width()).arg(pixels.height());
+        break;
+    }
+    case ObjectKind::Shape:
+        words << (o.rounded ? "rounded rectangle" : "rectangle");
+        break;
+    case ObjectKind::Line:
+        words << (o.Width == 0 ? "vertical" : "horizontal");
+        break;
+    case ObjectKind::Gradient:
+        words << "solid";
+        break;
+    }
+    return words.join(", ");
+}
+
+// "Arial Narrow 11 regular": family, height in units and style.
+QString describe(const TemplateFont& font) {
+    const QString style = font.bold && font.italic ? "bold italic"
+                          : font.bold              ? "bold"
+                          : font.italic            ? "italic"
+                                                   : "regular";
+    return QString("%1 %2 %3").arg(font.family).arg(font.heightUnits).arg(style);
+}
+
+// One object of a template as the form's tables give it. Colour: a memo's text, a shape's
+// outline, a line's colour (invalid for the other kinds); fill: a memo's or a shape's fill, a
+// gradient's colour (invalid: none); text: a printed caption (empty: a data memo, whose
+// placeholder is never printed).
+void addObjectColumns() {
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("tag");
+    QTest::addColumn<QString>("mm"); // X Y W H
+    QTest::addColumn<QString>("drawing");
+    QTest::addColumn<QString>("font");
+    QTest::addColumn<QColor>("fill");
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<QString>("text");
+}
+
+void checkObject(DocumentKind formKind) {
+    QFETCH(int, order);
+    QFETCH(QString, kind);
+    QFETCH(int, tag);
+    QFETCH(QString, mm);
+    QFETCH(QString, drawing);
+    QFETCH(QString, font);
+    QFETCH(QColor, fill);
+    QFETCH(QColor, colour);
+    QFETCH(QString, text);
+    const QString name = QString::fromUtf8(QTest::currentDataTag());
+    const FormTemplate form = FormTemplate::forKind(formKind);
+    const FormObject* object = form.find(name);
+    QVERIFY(object);
+    QCOMPARE(object->Name, name);
+    QCOMPARE(object - form.objects().constData(), qsizetype(order));
+    QCOMPARE(kindWord(object->kind), kind);
+    QCOMPARE(object->Tag, tag);
+    QCOMPARE(millimetres(*object), mm);
+    QCOMPARE(drawingOf(*object), drawing);
+    QCOMPARE(object->fill, fill);
+    switch (object->kind) {
+    case ObjectKind::Memo:
+        QCOMPARE(describe(object->font), font);
+        QCOMPARE(object->font.colour, colour);
+        if (tag == 1)
+            QCOMPARE(object->text, text);
+        break;
+    case ObjectKind::Shape:
+    case ObjectKind::Line:
+        QCOMPARE(object->outline, colour);
+        break;
+    default:
+        QVERIFY(!colour.isValid());
+    }
+}
+
 } // namespace
 
 class TestTemplates : public QObject {
@@ -92,6 +222,219 @@ private slots:
         QCOMPARE(bodies, 1);
         QVERIFY(form.find(u"RTFCarta"));
     }
+
+    void pageOfEachTemplate_data() {
+        QTest::addColumn<DocumentKind>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("bottomMargin"); // mm
+        QTest::addColumn<QString>("bandHeight");   // mm
+        QTest::addColumn<int>("objects");
+        QTest::newRow("telegram") << DocumentKind::Telegrama << "frxRptTelegrama"
+                                  << "10.00"
+                                  << "266.00" << 40;
+        QTest::newRow("correo") << DocumentKind::CartaDocumentoCA << "frxRptCDCA"
+                                << "10.00"
+                                << "269.00" << 67;
+        QTest::newRow("oca") << DocumentKind::CartaDocumentoOCA << "frxRPTCDOCA"
+                             << "0.00"
+                             << "266.00" << 36;
+        QTest::newRow("andreani") << DocumentKind::CartaDocumentoAndreani << "frxRPTCDAndreani"
+                                  << "10.00"
+                                  << "266.00" << 58;
+    }
+    void pageOfEachTemplate() {
+        QFETCH(DocumentKind, kind);
+        QFETCH(QString, name);
+        QFETCH(QString, bottomMargin);
+        QFETCH(QString, bandHeight);
+        QFETCH(int, objects);
+        const FormTemplate form = FormTemplate::forKind(kind);
+        QCOMPARE(form.Name, name);
+        QCOMPARE(form.kind, kind);
+        QCOMPARE(millimetres(form.bottomMargin), bottomMargin);
+        QCOMPARE(millimetres(form.bandHeight), bandHeight);
+        QCOMPARE(form.objects().size(), objects);
+    }
+
+    // Each row is named after the object.
+    void telegramObjects_data() {
+        addObjectColumns();
+        const QColor navy("#000080"), black("#000000"), white("#FFFFFF");
+        QTest::newRow("Shape2") << 0 << "shape" << 1 << "11.00 85.00 189.00 128.00"
+                                << "rectangle"
+                                << "" << QColor("#D9FFFF") << QColor("#D9FFFF") << "";
+        QTest::newRow("RTFCarta") << 2 << "rich text" << 0 << "11.00 88.00 177.00 117.00"
+                                  << ""
+                                  << "" << QColor() << QColor() << "";
+        QTest::newRow("Memo1") << 3 << "memo" << 1 << "11.00 9.50 88.00 8.50"
+                               << ""
+                               << "Tahoma 24 italic" << navy << white
+                               << "  Telegrama Ley Nº 23.789";
+        QTest::newRow("RemNombre") << 8 << "memo" << 0 << "109.70 37.00 89.00 4.00"
+                                   << ""
+                                   << "Arial 12 bold" << QColor() << black << "";
+        QTest::newRow("DestCodPostal") << 9 << "memo" << 0 << "76.00 56.00 23.50 4.00"
+                                       << ""
+                                       << "Arial Narrow 11 regular" << QColor() << black << "";
+        QTest::newRow("Line2") << 14 << "line" << 1 << "11.00 41.80 88.50 0.00"
+                               << "horizontal"
+                               << "" << QColor() << navy << "";
+        QTest::newRow("Memo13") << 16 << "memo" << 1 << "109.70 29.50 89.00 4.00"
+                                << ""
+                                << "Calibri 16 bold" << QColor("#A7FC83") << black << "  REMITENTE";
+        QTest::newRow("Memo16") << 21 << "memo" << 1 << "109.70 52.00 14.00 5.00"
+                                << ""
+                                << "Arial 11 bold" << QColor() << navy << "DNI Nº";
+        QTest::newRow("REmDNI") << 24 << "memo" << 0 << "109.70 47.50 64.00 4.00"
+                                << ""
+                                << "Arial Narrow 11 regular" << QColor() << black << "";
+        QTest::newRow("DestRamo") << 25 << "memo" << 0 << "11.00 47.47 88.50 4.00"
+                                  << ""
+                                  << "Arial Narrow 11 regular" << QColor() << black << "";
+        QTest::newRow("Picture1") << 39 << "picture" << 1 << "148.20 9.50 50.54 18.26"
+                                  << "sized to the image, 191x69"
+                                  << "" << QColor() << QColor() << "";
+    }
+    void telegramObjects() { checkObject(DocumentKind::Telegrama); }
+
+    void correoArgentinoObjects_data() {
+        addObjectColumns();
+        const QColor navy("#000080"), black("#000000"), white("#FFFFFF"), peach("#F8E4CC");
+        QTest::newRow("Gradient1") << 0 << "gradient" << 1 << "108.00 36.00 84.00 28.00"
+                                   << "solid"
+                                   << "" << peach << QColor() << "";
+        QTest::newRow("Shape1") << 1 << "shape" << 1 << "108.00 35.65 84.00 28.00"
+                                << "rectangle"
+                                << "" << QColor() << navy << "";
+        QTest::newRow("Picture1") << 2 << "picture" << 1 << "26.00 17.00 43.37 15.45"
+                                  << "unscaled, centred, 300x168"
+                                  << "" << QColor() << QColor() << "";
+        QTest::newRow("Line9") << 3 << "line" << 1 << "169.00 53.65 0.00 10.00"
+                               << "vertical"
+                               << "" << QColor() << black << "";
+        QTest::newRow("Memo7") << 13 << "memo" << 1 << "109.50 36.00 25.00 4.00"
+                               << ""
+                               << "Arial Narrow 11 regular" << QColor() << navy << "DESTINATARIO";
+        QTest::newRow("Memo1") << 19 << "memo" << 1 << "24.50 31.00 167.50 5.00"
+                               << ""
+                               << "Arial 13 bold" << navy << white << "      A.R. CARTA DOCUMENTO";
+        QTest::newRow("Picture3") << 20 << "picture" << 1 << "17.00 157.00 182.00 123.00"
+                                  << "scaled to fit, 900x578"
+                                  << "" << QColor() << QColor() << "";
+        QTest::newRow("Gradient2") << 21 << "gradient" << 1 << "108.30 129.35 84.00 28.00"
+                                   << "solid"
+                                   << "" << peach << QColor() << "";
+        QTest::newRow("RemCodigoT") << 39 << "memo" << 0 << "25.00 57.50 29.60 3.00"
+                                    << ""
+                                    << "Arial 9 regular" << QColor() << black << "";
+        QTest::newRow("RTFCarta") << 42 << "rich text" << 0 << "18.00 159.00 170.00 89.00"
+                                  << ""
+                                  << "" << QColor() << QColor() << "";
+        QTest::newRow("DestDomicilioB") << 52 << "memo" << 0 << "109.50 142.00 83.00 5.00"
+                                        << ""
+                                        << "Arial 11 regular" << QColor() << black << "";
+        QTest::newRow("Shape3") << 65 << "shape" << 0 << "108.00 19.65 84.00 13.00"
+                                << "rectangle"
+                                << "" << white << black << "";
+        QTest::newRow("Line10") << 66 << "line" << 1 << "25.00 63.47 167.00 0.00"
+                                << "horizontal"
+                                << "" << QColor() << black << "";
+    }
+    void correoArgentinoObjects() { checkObject(DocumentKind::CartaDocumentoCA); }
+
+    void ocaObjects_data() {
+        addObjectColumns();
+        const QColor purple("#803C85"), black("#000000"), white("#FFFFFF");
+        QTest::newRow("Picture3") << 0 << "picture" << 1 << "5.00 129.00 202.00 135.00"
+                                  << "unscaled, centred, 793x727"
+                                  << "" << QColor() << QColor() << "";
+        QTest::newRow("Gradient1") << 1 << "gradient" << 1 << "5.00 1.00 203.00 129.00"
+                                   << "solid"
+                                   << "" << purple << QColor() << "";
+        QTest::newRow("Shape3") << 3 << "shape" << 0 << "8.00 95.50 97.00 30.00"
+                                << "rounded rectangle"
+                                << "" << QColor("#DCC1E0") << QColor("#F8E4CC") << "";
+        QTest::newRow("RemitenteB") << 6 << "memo" << 0 << "12.00 100.50 90.00 5.00"
+                                    << ""
+                                    << "Arial 11 bold" << QColor() << black << "";
+        QTest::newRow("RTFCarta") << 12 << "rich text" << 0 << "10.00 132.00 180.00 114.00"
+                                  << ""
+                                  << "" << QColor() << QColor() << "";
+        QTest::newRow("RemCodigoB") << 19 << "memo" << 0 << "12.00 118.40 30.00 3.00"
+                                    << ""
+                                    << "Arial 9 regular" << QColor() << black << "";
+        QTest::newRow("DestProvinciaB") << 26 << "memo" << 0 << "175.00 117.40 30.00 3.00"
+                                        << ""
+                                        << "Arial 9 regular" << QColor() << black << "";
+        QTest::newRow("Memo2") << 27 << "memo" << 1 << "42.00 80.50 78.00 5.00"
+                               << "centred"
+                               << "Arial Black 16 bold" << purple << white << "CARTA DOCUMENTO OCA";
+        QTest::newRow("Memo3") << 28 << "memo" << 1 << "8.00 10.00 13.00 4.00"
+                               << "right-aligned"
+                               << "Arial 12 bold" << purple << white << "CARTA";
+        QTest::newRow("Memo6") << 31 << "memo" << 1 << "22.00 87.53 29.00 4.00"
+                               << ""
+                               << "Arial Black 12 bold" << purple << white << "DOCUMENTO";
+        QTest::newRow("Picture1") << 33 << "picture" << 1 << "9.00 0.97 32.37 9.45"
+                                  << "unscaled, centred, 128x128"
+                                  << "" << QColor() << QColor() << "";
+        QTest::newRow("Memo1") << 34 << "memo" << 1 << "59.00 2.21 44.00 4.00"
+                               << "centred"
+                               << "Arial 13 bold" << purple << white << "ACUSE DE RECIBO";
+        QTest::newRow("Memo23") << 35 << "memo" << 1 << "42.00 6.00 78.00 5.00"
+                                << "centred"
+                                << "Arial Black 16 bold" << purple << white
+                                << "CARTA DOCUMENTO OCA";
+    }
+    void ocaObjects() { checkObject(DocumentKind::CartaDocumentoOCA); }
+
+    void andreaniObjects_data() {
+        addObjectColumns();
+        const QColor red("#FB5667"), pink("#FFC1C1"), black("#000000"), white("#FFFFFF");
+        QTest::newRow("Gradient2") << 0 << "gradient" << 1 << "1.47 77.00 194.00 51.00"
+                                   << "solid"
+                                   << "" << red << QColor() << "";
+        QTest::newRow("Shape4") << 1 << "shape" << 0 << "2.47 96.00 102.00 30.00"
+                                << "rectangle"
+                                << "" << pink << QColor("#E6959B") << "";
+        QTest::newRow("Picture3") << 6 << "picture" << 1 << "1.50 127.00 200.00 111.00"
+                                  << "unscaled, top-left, 807x600"
+                                  << "" << QColor() << QColor() << "";
+        QTest::newRow("Memo18") << 12 << "memo" << 1 << "8.00 115.00 25.00 4.00"
+                                << ""
+                                << "Arial Narrow 11 regular" << QColor() << red << "CÖDIGO POSTAL";
+        QTest::newRow("RemProvinciaT") << 22 << "memo" << 0 << "63.97 45.00 37.60 3.00"
+                                       << ""
+                                       << "Arial 9 regular" << QColor() << black << "";
+        QTest::newRow("RTFCarta") << 23 << "rich text" << 0 << "4.00 130.00 192.00 104.00"
+                                  << ""
+                                  << "" << QColor() << QColor() << "";
+        QTest::newRow("DestDomicilioT") << 25 << "memo" << 0 << "112.00 37.00 65.00 5.00"
+                                        << ""
+                                        << "Arial 11 regular" << QColor() << black << "";
+        QTest::newRow("Memo1") << 39 << "memo" << 1 << "90.50 10.00 28.00 5.00"
+                               << ""
+                               << "Arial 13 bold" << QColor() << pink << "DOCUMENTO";
+        QTest::newRow("Line15") << 50 << "line" << 1 << "-3.53 74.00 190.00 0.00"
+                                << "horizontal"
+                                << "" << QColor() << pink << "";
+        QTest::newRow("Memo23") << 51 << "memo" << 1 << "104.50 22.00 5.00 30.00"
+                                << "centred, rotated 90"
+                                << "Arial 13 bold" << QColor() << pink << "DESTINATARIO";
+        QTest::newRow("Memo24") << 52 << "memo" << 1 << "2.47 22.00 5.00 30.00"
+                                << "centred, rotated 90"
+                                << "Arial 13 bold" << red << pink << "REMITENTE";
+        QTest::newRow("Shape2") << 53 << "shape" << 0 << "2.47 53.00 192.00 18.00"
+                                << "rectangle"
+                                << "" << white << white << "";
+        QTest::newRow("Picture2") << 56 << "picture" << 1 << "2.47 79.00 60.00 15.45"
+                                  << "unscaled, centred, 229x57"
+                                  << "" << QColor() << QColor() << "";
+        QTest::newRow("Memo26") << 57 << "memo" << 1 << "90.47 84.00 28.00 5.00"
+                                << ""
+                                << "Arial 13 bold" << QColor() << pink << "DOCUMENTO";
+    }
+    void andreaniObjects() { checkObject(DocumentKind::CartaDocumentoAndreani); }
 
     void lookupIgnoresCase() {
         FormTemplate telegram = FormTemplate::forKind(DocumentKind::Telegrama);
