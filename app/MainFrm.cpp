@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolBar>
@@ -54,7 +55,8 @@ TfrmMain::TfrmMain(Prompter& prompter, QWidget* parent)
     createToolbar();
     createTabs();
     createMenus();
-    resize(877, 418 + menuBar()->sizeHint().height() + RzToolbar1->sizeHint().height());
+    // The client area is 877 × 418 with the toolbar inside it; the menu bar comes on top.
+    resize(877, 418 + menuBar()->sizeHint().height());
     runGuarded(m_prompter, [this] { FormCreate(); });
 }
 
@@ -67,9 +69,10 @@ QAction* TfrmMain::addCommand(const QString& name, void (TfrmMain::*handler)()) 
     const CommandSpec& command = commandSpec(name);
     auto* action = new QAction(commandIcon(command), command.caption, this);
     action->setObjectName(command.name);
-    action->setToolTip(hintText(command.hint.isEmpty() ? command.caption : command.hint));
+    action->setToolTip(hintText(command.hint));
     action->setStatusTip(hintText(command.hint));
     action->setProperty("category", command.category);
+    action->setProperty("hint", hintText(command.hint));
     if (handler)
         connect(action, &QAction::triggered, this, [this, handler] {
             runGuarded(m_prompter, [this, handler] { (this->*handler)(); });
@@ -82,22 +85,32 @@ void TfrmMain::createCommands() {
     addCommand(QStringLiteral("ActCopy"), &TfrmMain::ActCopyExecute);
     addCommand(QStringLiteral("ActPaste"), &TfrmMain::ActPasteExecute);
     addCommand(QStringLiteral("ActCut"), &TfrmMain::ActCutExecute);
+    addCommand(QStringLiteral("Imprimir"), nullptr);
     addCommand(QStringLiteral("Salir"), &TfrmMain::SalirExecute);
+    addCommand(QStringLiteral("ActImprimirSinFondo"), nullptr);
     addCommand(QStringLiteral("ActAbrir"), &TfrmMain::ActAbrirExecute);
     addCommand(QStringLiteral("ActGuardar"), &TfrmMain::ActGuardarExecute);
+    addCommand(QStringLiteral("ActExportPDF"), nullptr);
     addCommand(QStringLiteral("ActCartaDocumento"), &TfrmMain::ActCartaDocumentoExecute);
     addCommand(QStringLiteral("ActTelegrama"), &TfrmMain::ActTelegramaExecute);
     addCommand(QStringLiteral("ActOCACartaDoc"), &TfrmMain::ActOCACartaDocExecute);
     addCommand(QStringLiteral("ActVerCodPostal"), &TfrmMain::ActVerCodPostalExecute);
     addCommand(QStringLiteral("ActAbout"), &TfrmMain::ActAboutExecute);
     addCommand(QStringLiteral("ActAndreaniCartaDoc"), &TfrmMain::ActAndreaniCartaDocExecute);
+    addCommand(QStringLiteral("ActExportPDFFondo"), nullptr);
     // Kept in the table, reachable from nowhere: the program registers no file types itself.
     addCommand(QStringLiteral("ActAsocFileType"), nullptr);
+    addCommand(QStringLiteral("ActConfigMargen"), nullptr);
     addCommand(QStringLiteral("ActSoporte"), &TfrmMain::ActSoporteExecute);
     addCommand(QStringLiteral("ActNovedades"), &TfrmMain::ActNovedadesExecute);
     for (const char* form :
          {"ActTelegrama", "ActCartaDocumento", "ActOCACartaDoc", "ActAndreaniCartaDoc"})
         m_commands.value(QString::fromLatin1(form))->setCheckable(true);
+    // Printing, export and the field positions are not available yet: the user sees them in
+    // their places, greyed out.
+    for (const char* later : {"Imprimir", "ActImprimirSinFondo", "ActExportPDF",
+                              "ActExportPDFFondo", "ActConfigMargen"})
+        m_commands.value(QString::fromLatin1(later))->setEnabled(false);
 }
 
 void TfrmMain::createMenus() {
@@ -110,6 +123,14 @@ void TfrmMain::createMenus() {
     QMenu* file = bar->addMenu(QStringLiteral("Archivo"));
     add(file, "ActAbrir");
     add(file, "ActGuardar");
+    add(file, "ActImprimirSinFondo");
+    add(file, "Imprimir");
+    QMenu* exportMenu =
+        file->addMenu(QIcon(ImageList::path(ImageList::kMenu16, 5)), QStringLiteral("Exportar"));
+    add(exportMenu, "ActExportPDF");
+    add(exportMenu, "ActExportPDFFondo");
+    file->addSeparator();
+    add(file, "ActConfigMargen");
     file->addSeparator();
     add(file, "Salir");
 
@@ -127,6 +148,10 @@ void TfrmMain::createMenus() {
     help->addSeparator();
     add(help, "ActSoporte");
     add(help, "ActNovedades");
+    // Copies the stored field positions; comes with the position settings.
+    MnCopiaReg = help->addAction(QStringLiteral("Copia Reg"));
+    MnCopiaReg->setObjectName(QStringLiteral("MnCopiaReg"));
+    MnCopiaReg->setEnabled(false);
     add(help, "ActAbout");
 }
 
@@ -147,12 +172,15 @@ void TfrmMain::createToolbar() {
         b->setFixedSize(32, 34);
         b->setAutoRaise(true);
         b->setFocusPolicy(Qt::NoFocus);
-        b->setToolTip(action->toolTip());
+        b->setToolTip(action->property("hint").toString()); // none for a command without a hint
+        b->setEnabled(action->isEnabled());
+        connect(action, &QAction::enabledChanged, b, &QToolButton::setEnabled);
         connect(b, &QToolButton::clicked, action, &QAction::trigger);
         RzToolbar1->addWidget(b);
     };
     button("ActAbrir");
     button("ActGuardar");
+    button("ActImprimirSinFondo");
     button("Salir");
     auto* spacer = new QWidget(RzToolbar1);
     spacer->setFixedWidth(8);
@@ -166,45 +194,73 @@ void TfrmMain::createTabs() {
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     setCentralWidget(PageControl1);
+    // All pages share the stack's area; the panels are laid out when it changes size.
+    m_pageArea = PageControl1->findChild<QStackedWidget*>();
+    m_pageArea->installEventFilter(this);
 
     TabBienvenido = new QWidget;
     TabBienvenido->setObjectName(QStringLiteral("TabBienvenido"));
     PageControl1->addTab(TabBienvenido, QStringLiteral("Bienvenido"));
     createWelcomeTab();
 
-    auto addForm = [this](const char* pageName, TFrameBase* panel, const char* panelName,
-                          const char* commandName, int designWidth) {
+    auto addForm = [this](DocumentKind kind, const char* pageName, const char* commandName,
+                          int designWidth) {
         auto* page = new QWidget;
         page->setObjectName(QString::fromLatin1(pageName));
-        panel->setParent(page);
-        panel->setObjectName(QString::fromLatin1(panelName));
-        PageControl1->addTab(page, kindSpec(panel->document().kind()).tabCaption);
-        // The panels follow their tab's size, also when only the tab strip changes it.
-        page->installEventFilter(this);
-        m_formTabs.append({panel->document().kind(),
-                           m_commands.value(QString::fromLatin1(commandName)), page, panel,
-                           designWidth});
+        PageControl1->addTab(page, kindSpec(kind).tabCaption);
+        m_formTabs.append({kind,
+                           m_commands.value(QString::fromLatin1(commandName)),
+                           page,
+                           nullptr,
+                           designWidth,
+                           {}});
         return page;
     };
-    // The strip's fixed order; a hidden tab keeps its place.
-    FrameTelegrama1 = new TFrameTelegrama;
-    TabTelegram = addForm("TabTelegram", FrameTelegrama1, "FrameTelegrama1", "ActTelegrama", 828);
-    FrameDocumentoOCA1 = new TFrameDocumentoOCA;
-    // The OCA panel is as wide as its background shape and a margin.
+    // The strip's fixed order; a hidden tab keeps its place. The OCA panel is as wide as its
+    // background shape and a margin.
     const Decoration* background = nullptr;
-    for (const Decoration& d : FrameDocumentoOCA1->layout().decoration)
+    for (const Decoration& d : panelLayout(DocumentKind::CartaDocumentoOCA).decoration)
         if (d.name == QLatin1String("Shape9"))
             background = &d;
-    TabOCADoc = addForm("TabOCADoc", FrameDocumentoOCA1, "FrameDocumentoOCA1", "ActOCACartaDoc",
+    TabTelegram = addForm(DocumentKind::Telegrama, "TabTelegram", "ActTelegrama", 828);
+    TabOCADoc = addForm(DocumentKind::CartaDocumentoOCA, "TabOCADoc", "ActOCACartaDoc",
                         background ? background->rect.width() + 24 : 825);
-    FrameDocumentoAndreani1 = new TFrameDocumentoAndreani;
-    TabAndreaniDoc = addForm("TabAndreaniDoc", FrameDocumentoAndreani1, "FrameDocumentoAndreani1",
-                             "ActAndreaniCartaDoc", 850);
-    FrameDocumento1 = new TFrameDocumento;
+    TabAndreaniDoc =
+        addForm(DocumentKind::CartaDocumentoAndreani, "TabAndreaniDoc", "ActAndreaniCartaDoc", 850);
     TabDocumento =
-        addForm("TabDocumento", FrameDocumento1, "FrameDocumento1", "ActCartaDocumento", 832);
+        addForm(DocumentKind::CartaDocumentoCA, "TabDocumento", "ActCartaDocumento", 832);
 
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
+}
+
+TFrameBase* TfrmMain::panel(DocumentKind kind) {
+    FormTab& tab = formTab(kind);
+    if (tab.panel)
+        return tab.panel;
+    switch (kind) {
+    case DocumentKind::Telegrama:
+        tab.panel = FrameTelegrama1 = new TFrameTelegrama(tab.page);
+        break;
+    case DocumentKind::CartaDocumentoCA:
+        tab.panel = FrameDocumento1 = new TFrameDocumento(tab.page);
+        break;
+    case DocumentKind::CartaDocumentoOCA:
+        tab.panel = FrameDocumentoOCA1 = new TFrameDocumentoOCA(tab.page);
+        break;
+    case DocumentKind::CartaDocumentoAndreani:
+        tab.panel = FrameDocumentoAndreani1 = new TFrameDocumentoAndreani(tab.page);
+        break;
+    }
+    static const QHash<DocumentKind, QString> names{
+        {DocumentKind::Telegrama, QStringLiteral("FrameTelegrama1")},
+        {DocumentKind::CartaDocumentoCA, QStringLiteral("FrameDocumento1")},
+        {DocumentKind::CartaDocumentoOCA, QStringLiteral("FrameDocumentoOCA1")},
+        {DocumentKind::CartaDocumentoAndreani, QStringLiteral("FrameDocumentoAndreani1")}};
+    tab.panel->setObjectName(names.value(kind));
+    // Where it would stand had it been there from the start.
+    tab.panel->setGeometry(tab.panelGeometry.isNull() ? tab.page->rect() : tab.panelGeometry);
+    tab.panel->show();
+    return tab.panel;
 }
 
 void TfrmMain::createWelcomeTab() {
@@ -255,17 +311,23 @@ void TfrmMain::FormShow() {
 void TfrmMain::FormResize() {
     for (DocumentKind kind :
          {DocumentKind::CartaDocumentoCA, DocumentKind::Telegrama, DocumentKind::CartaDocumentoOCA,
-          DocumentKind::CartaDocumentoAndreani}) {
-        const FormTab& tab = formTab(kind);
-        const int clientWidth = tab.page->width();
-        QRect geometry(0, 0, clientWidth, tab.page->height());
-        // Compared with the panel's current width: a wider tab centres the panel at its design
-        // width, a narrower one gives it the tab's width.
-        if (clientWidth > tab.panel->width())
-            geometry =
-                QRect((clientWidth - tab.designWidth) / 2, 0, tab.designWidth, tab.page->height());
-        tab.panel->setGeometry(geometry);
-    }
+          DocumentKind::CartaDocumentoAndreani})
+        layoutPanel(formTab(kind));
+}
+
+void TfrmMain::layoutPanel(FormTab& tab) {
+    const int clientWidth = tab.page->width();
+    // Until its first layout the panel fills its tab.
+    const int currentWidth = tab.panelGeometry.isNull() ? clientWidth : tab.panelGeometry.width();
+    // Compared with the panel's current width: a wider tab centres the panel at its design
+    // width, a narrower one gives it the tab's width.
+    if (clientWidth > currentWidth)
+        tab.panelGeometry =
+            QRect((clientWidth - tab.designWidth) / 2, 0, tab.designWidth, tab.page->height());
+    else
+        tab.panelGeometry = QRect(0, 0, clientWidth, tab.page->height());
+    if (tab.panel)
+        tab.panel->setGeometry(tab.panelGeometry);
 }
 
 void TfrmMain::TabBienvenidoResize() {
@@ -280,21 +342,21 @@ void TfrmMain::TabBienvenidoResize() {
 
 void TfrmMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    runGuarded(m_prompter, [this] { FormResize(); });
     runGuarded(m_prompter, [this] { FormShow(); });
-}
-
-void TfrmMain::resizeEvent(QResizeEvent* event) {
-    QMainWindow::resizeEvent(event);
-    runGuarded(m_prompter, [this] { FormResize(); });
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Resize) {
-        if (watched == TabBienvenido)
+        if (watched == TabBienvenido) {
             runGuarded(m_prompter, [this] { TabBienvenidoResize(); });
-        else if (watched->parent() == PageControl1->widget(0)->parent())
+        } else if (watched == m_pageArea) {
+            // The stack sizes only its current page: give the hidden ones the same area, then
+            // lay the panels out once for this resize.
+            for (const FormTab& tab : m_formTabs)
+                tab.page->setGeometry(m_pageArea->rect());
+            TabBienvenido->setGeometry(m_pageArea->rect());
             runGuarded(m_prompter, [this] { FormResize(); });
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -304,6 +366,13 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
         event->accept();
     else
         event->ignore();
+}
+
+TfrmMain::FormTab& TfrmMain::formTab(DocumentKind kind) {
+    for (FormTab& tab : m_formTabs)
+        if (tab.kind == kind)
+            return tab;
+    Q_UNREACHABLE();
 }
 
 const TfrmMain::FormTab& TfrmMain::formTab(DocumentKind kind) const {
@@ -332,6 +401,7 @@ void TfrmMain::toggleForm(DocumentKind kind) {
         PageControl1->setTabVisible(index, false);
         PageControl1->setCurrentWidget(TabBienvenido);
     } else {
+        panel(kind);
         tab.command->setChecked(true);
         PageControl1->setTabVisible(index, true);
         PageControl1->setCurrentWidget(tab.page);

@@ -30,18 +30,25 @@ public:
     void setDialogs(TfrmSelEmpresa* selEmpresa, TfrmAbout* about);
     void setCommandLine(const QStringList& arguments) { m_arguments = arguments; }
 
-    // One form tab: its command, page, panel and the width its panel is designed for.
+    // One form tab: its command, page, panel and the width its panel is designed for. The
+    // panel is built the first time its form is opened (nullptr until then): only the welcome
+    // tab is on screen at start, and an unopened form's empty document looks the same.
     struct FormTab {
         DocumentKind kind;
         QAction* command;
         QWidget* page;
         TFrameBase* panel;
         int designWidth;
+        // Where the panel stands, kept also while it is not built; null while it still fills
+        // its tab, before the window's first sizing.
+        QRect panelGeometry;
     };
     const QList<FormTab>& formTabs() const { return m_formTabs; }
     // The form tab of the active page, or nullptr while the welcome tab is active.
     const FormTab* activeFormTab() const;
     QAction* command(const QString& name) const { return m_commands.value(name); }
+    // The editor panel of a kind, built on first use.
+    TFrameBase* panel(DocumentKind kind);
 
     QToolBar* RzToolbar1 = nullptr;
     QTabWidget* PageControl1 = nullptr;
@@ -50,10 +57,12 @@ public:
     QWidget* TabOCADoc = nullptr;
     QWidget* TabAndreaniDoc = nullptr;
     QWidget* TabDocumento = nullptr;
+    // The panels, set when each is built (see FormTab).
     TFrameTelegrama* FrameTelegrama1 = nullptr;
     TFrameDocumento* FrameDocumento1 = nullptr;
     TFrameDocumentoOCA* FrameDocumentoOCA1 = nullptr;
     TFrameDocumentoAndreani* FrameDocumentoAndreani1 = nullptr;
+    QAction* MnCopiaReg = nullptr;
     QPushButton* Button1 = nullptr; // welcome pictures: telegram, Correo Argentino, Andreani, OCA
     QPushButton* Button2 = nullptr;
     QPushButton* Button3 = nullptr;
@@ -89,7 +98,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -100,16 +108,19 @@ private:
     void createTabs();
     void createWelcomeTab();
     QAction* addCommand(const QString& name, void (TfrmMain::*handler)());
+    void layoutPanel(FormTab& tab);
     void toggleForm(DocumentKind kind);
     void applyTitle();
     void openCommandLineDocument();
     enum class FileCommand { Open, Save };
     void runFileCommand(FileCommand which);
+    FormTab& formTab(DocumentKind kind);
     const FormTab& formTab(DocumentKind kind) const;
 
     Prompter& m_prompter;
     QHash<QString, QAction*> m_commands;
     QList<FormTab> m_formTabs;
+    QWidget* m_pageArea = nullptr; // the tab set's stack of pages: every page's client area
     QStringList m_arguments;
     Prompter::FileRequest m_openRequest;
     Prompter::FileRequest m_saveRequest;

@@ -85,11 +85,14 @@ TFrameBase::TFrameBase(DocumentKind kind, QWidget* parent)
     createEditor();
     setTabOrder();
 
-    // The surface covers the designed size and everything placed on it.
-    QRect covered(QPoint(0, 0), m_layout.designSize);
+    // The surface, and so the scroll range, covers what is drawn and placed on it, no more.
+    QRect covered(0, 0, 1, 1);
+    for (const Decoration& element : m_layout.decoration)
+        if (!element.rect.isEmpty())
+            covered = covered.united(element.rect);
     for (QWidget* child : Surface->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         covered = covered.united(child->geometry());
-    Surface->resize(covered.size());
+    Surface->resize(covered.right() + 1, covered.bottom() + 1);
     setWidget(Surface);
     setWidgetResizable(false);
 
@@ -107,6 +110,7 @@ void TFrameBase::createFields() {
         } else {
             edit = new QLineEdit(Surface);
             edit->setPlaceholderText(field.hint);
+            edit->setMaxLength(INT_MAX); // a field has no maximum length
             m_fields.insert(field.name, edit);
             // Typing, pasting or any other change goes to the document, which writes the
             // lower copy; the document's changes come back to the field.
@@ -377,7 +381,9 @@ void TFrameBase::EditorSelectionChange() {
     BoldBtn->setChecked(font.bold());
     ItalicBtn->setChecked(font.italic());
     UnderlineBtn->setChecked(font.underline());
-    FontSize->setValue(int(font.pointSizeF()));
+    // Text sized in pixels (pasted from a web page) shows its size in points too.
+    const double points = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 0.75;
+    FontSize->setValue(int(points));
     FontName->setEditText(font.family());
 
     const int tag = alignmentTag(Editor->textCursor().blockFormat().alignment());

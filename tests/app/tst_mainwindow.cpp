@@ -12,6 +12,7 @@
 #include "ScriptedPrompter.h"
 #include "SelEmpresaFrm.h"
 #include "ShellOpen.h"
+#include "Startup.h"
 #include "TelegramaFrame.h"
 #include "Translations.h"
 
@@ -21,11 +22,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QToolTip>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -103,27 +111,131 @@ private slots:
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "OK"), QString("Aceptar"));
     }
 
+    // The menu tree as the user sees it: captions, separators, the "Exportar" submenu.
+    // Printing, export and the position settings stand in their places, greyed out until
+    // they are built.
     void menusHoldTheCommandsInOrder() {
         Program program;
+        std::function<QString(QMenu*)> entries = [&](QMenu* menu) {
+            QStringList out;
+            for (QAction* entry : menu->actions())
+                out << (entry->isSeparator() ? "—"
+                        : entry->menu()      ? entry->text() + " [" + entries(entry->menu()) + "]"
+                                             : entry->text());
+            return out.join(", ");
+        };
         QStringList menus;
-        for (QAction* menu : program.main->menuBar()->actions()) {
-            QStringList entries;
-            for (QAction* entry : menu->menu()->actions())
-                entries << (entry->isSeparator() ? "—" : entry->text());
-            menus << menu->text() + ": " + entries.join(", ");
-        }
-        QCOMPARE(menus, (QStringList{
-                            "Archivo: Abrir, Guardar, —, Salir",
-                            "Formulario: Telegrama Ley 23.789, Carta Documento C. Argentino, Carta "
-                            "Documento (OCA), Carta Documento Andreani",
-                            "Editar: Copiar, Cortar, Pegar",
-                            "Ayuda: Verificar Código Postal ( Link a un web ), —, Soporte, "
-                            "Novedades, Acerca de ...",
-                        }));
+        for (QAction* menu : program.main->menuBar()->actions())
+            menus << menu->text() + ": " + entries(menu->menu());
+        QCOMPARE(menus,
+                 (QStringList{
+                     "Archivo: Abrir, Guardar, Imprimir (sin fondo), Imprimir  (con fondo), "
+                     "Exportar [Exportar PDF, Exportar PDF (con fondo)], —, Fija márgenes, —, "
+                     "Salir",
+                     "Formulario: Telegrama Ley 23.789, Carta Documento C. Argentino, Carta "
+                     "Documento (OCA), Carta Documento Andreani",
+                     "Editar: Copiar, Cortar, Pegar",
+                     "Ayuda: Verificar Código Postal ( Link a un web ), —, Soporte, "
+                     "Novedades, Copia Reg, Acerca de ...",
+                 }));
         for (QAction* menu : program.main->menuBar()->actions())
             for (QAction* entry : menu->menu()->actions())
-                QVERIFY2(entry->isSeparator() || !entry->icon().isNull(),
+                QVERIFY2(entry->isSeparator() || entry == program.main->MnCopiaReg ||
+                             !entry->icon().isNull(),
                          qPrintable(entry->text()));
+    }
+
+    // A handful of the command table's own figures: caption, category, hint (with its lone
+    // carriage returns), and which commands have no hint.
+    void commandsCarryTheirTexts_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("Imprimir") << "Imprimir"
+                                  << "Imprimir  (con fondo)"
+                                  << "Archivo"
+                                  << "Generar documento impreso";
+        QTest::newRow("ActImprimirSinFondo") << "ActImprimirSinFondo"
+                                             << "Imprimir (sin fondo)"
+                                             << "Archivo"
+                                             << "Generar documento impreso, \nsolo campos sin el "
+                                                "fonto.\n\nPara formatos preimpresos";
+        QTest::newRow("ActAbrir") << "ActAbrir"
+                                  << "Abrir"
+                                  << "Archivo"
+                                  << "Archivo valores de campos previamente alamacenados";
+        QTest::newRow("ActCartaDocumento") << "ActCartaDocumento"
+                                           << "Carta Documento C. Argentino"
+                                           << "Formulario"
+                                           << "Carta Documento Correo Argenitino";
+        QTest::newRow("ActExportPDFFondo") << "ActExportPDFFondo"
+                                           << "Exportar PDF (con fondo)"
+                                           << "Archivo"
+                                           << "Generar copia del formulario PNG, PDF o JPG";
+        QTest::newRow("Salir") << "Salir"
+                               << "Salir"
+                               << "Archivo"
+                               << "";
+        QTest::newRow("ActConfigMargen") << "ActConfigMargen"
+                                         << "Fija márgenes"
+                                         << "Archivo"
+                                         << "";
+        QTest::newRow("ActAsocFileType") << "ActAsocFileType"
+                                         << "Asociar archivos por tipo a este programa"
+                                         << "Ayuda"
+                                         << "";
+    }
+    void commandsCarryTheirTexts() {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(QString, category);
+        QFETCH(QString, hint);
+        Program program;
+        QAction* action = program.main->command(name);
+        QVERIFY(action);
+        QCOMPARE(action->text(), caption);
+        QCOMPARE(action->property("category").toString(), category);
+        QCOMPARE(action->property("hint").toString(), hint);
+        QVERIFY(action->shortcut().isEmpty());
+    }
+
+    // The toolbar's buttons, left to right, and the tooltip each shows: its command's hint,
+    // none for a command without one.
+    void toolbarButtonsShowTheirHints() {
+        Program program;
+        program.start();
+        QStringList buttons;
+        for (QToolButton* button : program.main->RzToolbar1->findChildren<QToolButton*>(
+                 QString(), Qt::FindDirectChildrenOnly))
+            if (button->objectName().startsWith("Tb"))
+                buttons << button->objectName().mid(2) + "=" + button->toolTip();
+        QCOMPARE(buttons,
+                 (QStringList{"ActAbrir=Archivo valores de campos previamente alamacenados",
+                              "ActGuardar=Almacenar valor de los campos escritos",
+                              "ActImprimirSinFondo=Generar documento impreso, \nsolo campos sin "
+                              "el fonto.\n\nPara formatos preimpresos",
+                              "Salir=", "ActTelegrama=Telegrama Correo Argentino",
+                              "ActCartaDocumento=Carta Documento Correo Argenitino",
+                              "ActOCACartaDoc=Carta Documento OCA",
+                              "ActAndreaniCartaDoc=Carta Documento Andreani"}));
+        // Resting the pointer on "Salir" shows no tooltip at all.
+        auto* salir = program.main->RzToolbar1->findChild<QToolButton*>("TbSalir");
+        QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), salir->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(salir, &help);
+        QVERIFY(!QToolTip::isVisible());
+        for (QToolButton* button : program.main->RzToolbar1->findChildren<QToolButton*>())
+            if (button->objectName().startsWith("Tb"))
+                QCOMPARE(button->size(), QSize(32, 34));
+    }
+
+    void windowOpensAtItsDesignedSize() {
+        Program program;
+        program.start();
+        // 877 × 418 of client area, toolbar included; the menu bar on top of it.
+        QCOMPARE(program.main->width(), 877);
+        QCOMPARE(program.main->height() - program.main->menuBar()->height(), 418);
+        QCOMPARE(program.main->RzToolbar1->height(), 36);
     }
 
     void formCommandsToggleTheirTab() {
@@ -229,6 +341,61 @@ private slots:
                  QString("Remitente CA"));
     }
 
+    // A field holds text of any length: opened and saved again, nothing is cut.
+    void longFieldsSurviveOpenAndSave() {
+        QTemporaryDir dir;
+        const QString longText = QString("Razón social muy larga ").repeated(2000); // 46,000
+        const QString path =
+            writeDocument(dir.filePath("larga.frd"), DocumentKind::CartaDocumentoCA, longText);
+        QFile original(path);
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        const QByteArray bytes = original.readAll();
+        Program program;
+        program.start();
+        program.run("ActCartaDocumento");
+        program.prompter.fileToGive = path;
+        program.run("ActAbrir");
+        QCOMPARE(program.main->FrameDocumento1->field("Edit2")->text().size(), longText.size());
+        QCOMPARE(program.main->FrameDocumento1->field("Edit16")->text(), longText);
+        program.prompter.fileToGive = dir.filePath("otra.frd");
+        program.run("ActGuardar");
+        QFile saved(dir.filePath("otra.frd"));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), bytes);
+        // Typing past 32,767 characters goes on too.
+        QLineEdit* field = program.main->FrameDocumento1->field("Edit3");
+        field->setText(QString(32767, 'a'));
+        field->setFocus();
+        field->end(false);
+        QTest::keyClicks(field, "bcd");
+        QCOMPARE(field->text().size(), 32770);
+    }
+
+    // Text sized in pixels (pasted from a web page) shows its size in points in the size box.
+    void sizeBoxShowsPointsForPixelSizedText_data() {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<int>("points");
+        QTest::newRow("20px") << "<span style=\"font-size:20px\">grande</span>" << 15;
+        QTest::newRow("16px") << "<span style=\"font-size:16px\">normal</span>" << 12;
+        QTest::newRow("14pt") << "<span style=\"font-size:14pt\">puntos</span>" << 14;
+    }
+    void sizeBoxShowsPointsForPixelSizedText() {
+        QFETCH(QString, html);
+        QFETCH(int, points);
+        Program program;
+        program.start();
+        program.run("ActTelegrama");
+        TFrameBase* panel = program.main->FrameTelegrama1;
+        auto* pasted = new QMimeData; // the clipboard takes it
+        pasted->setHtml(html);
+        QApplication::clipboard()->setMimeData(pasted, QClipboard::Clipboard);
+        panel->Editor->setFocus();
+        panel->Editor->paste();
+        panel->Editor->moveCursor(QTextCursor::Start);
+        panel->Editor->moveCursor(QTextCursor::Right);
+        QCOMPARE(panel->FontSize->value(), points);
+    }
+
     void commandLineTelegram() {
         QTemporaryDir dir;
         const QString path =
@@ -273,6 +440,27 @@ private slots:
         QCOMPARE(program.visibleTabs(), tabs);
         if (const TfrmMain::FormTab* tab = program.main->activeFormTab())
             QCOMPARE(tab->panel->field("Edit2")->text(), QString("Remitente"));
+    }
+
+    // The program's options count only as the first argument.
+    void startModeComesFromTheFirstArgument_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("none") << QStringList{} << int(StartMode::Window);
+        QTest::newRow("a document") << QStringList{"carta.frd"} << int(StartMode::Window);
+        QTest::newRow("inspect first")
+            << QStringList{"--inspect", "t.frt"} << int(StartMode::Inspect);
+        QTest::newRow("screenshot first")
+            << QStringList{"--screenshot", "dir"} << int(StartMode::Screenshot);
+        QTest::newRow("inspect after the document")
+            << QStringList{"carta.frd", "--inspect"} << int(StartMode::Window);
+        QTest::newRow("screenshot after the document")
+            << QStringList{"carta.frd", "--screenshot"} << int(StartMode::Window);
+    }
+    void startModeComesFromTheFirstArgument() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, mode);
+        QCOMPARE(int(startModeOf(arguments)), mode);
     }
 
     void commandLineIgnoresWhatIsNoDocument_data() {
@@ -332,21 +520,70 @@ private slots:
         QCOMPARE(::errorBoxText(message), shown);
     }
 
+    // The user resizes the window: each panel is laid out once, hidden ones too.
     void panelsAreLaidOutByTheTabWidth() {
         Program program;
         program.start();
+        program.run("ActTelegrama");
+        program.run("ActCartaDocumento");
+        program.run("ActCartaDocumento"); // built, then hidden again
+        QVERIFY(!program.main->TabDocumento->isVisible());
         TFrameBase* panel = program.main->FrameDocumento1;
         QWidget* page = program.main->TabDocumento;
-        auto layoutAt = [&](int width) {
-            page->resize(width, 300);
-            program.main->FormResize();
-            return QPair<int, int>(panel->x(), panel->width());
+        QWidget* shown = program.main->TabTelegram;
+        auto resizeTabTo = [&](int clientWidth) {
+            const int around = program.main->width() - shown->width();
+            program.main->resize(clientWidth + around, 500);
+            if (!QTest::qWaitFor([&] { return shown->width() == clientWidth; }))
+                qWarning("the tab did not reach %d pixels", clientWidth);
+            return qMakePair(panel->x(), panel->width());
         };
-        layoutAt(700);
-        QCOMPARE(layoutAt(1000), qMakePair(84, 832));
-        QCOMPARE(layoutAt(800), qMakePair(0, 800));
-        QCOMPARE(layoutAt(810), qMakePair(-11, 832));
-        QCOMPARE(panel->height(), 300);
+        resizeTabTo(700);
+        QCOMPARE(page->width(), 700);
+        QCOMPARE(resizeTabTo(1000), qMakePair(84, 832));
+        QCOMPARE(resizeTabTo(800), qMakePair(0, 800));
+        QCOMPARE(resizeTabTo(810), qMakePair(-11, 832));
+        QCOMPARE(panel->height(), page->height());
+        // The telegram panel (design width 828) on the visible tab follows the same rule.
+        QCOMPARE(program.main->FrameTelegrama1->geometry().x(), (810 - 828) / 2);
+    }
+
+    // A form opened for the first time stands where it would have stood from the start.
+    void aPanelBuiltLateStandsLikeTheOthers() {
+        Program program;
+        program.start();
+        program.run("ActTelegrama");
+        QWidget* shown = program.main->TabTelegram;
+        const int around = program.main->width() - shown->width();
+        program.main->resize(1000 + around, 500);
+        QTRY_COMPARE(shown->width(), 1000);
+        program.run("ActOCACartaDoc");
+        QCOMPARE(program.main->FrameDocumentoOCA1->geometry(), QRect(87, 0, 825, shown->height()));
+    }
+
+    // Each panel scrolls over its contents and no further sideways.
+    void panelsScrollNoFurtherThanTheirContents_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("rightEdge"); // the rightmost thing each form draws or places
+        QTest::newRow("Correo Argentino") << "ActCartaDocumento" << 47 + 731;
+        QTest::newRow("telegram") << "ActTelegrama" << 663 + 115;
+        QTest::newRow("OCA") << "ActOCACartaDoc" << 8 + 801;
+        QTest::newRow("Andreani") << "ActAndreaniCartaDoc" << 3 + 846;
+    }
+    void panelsScrollNoFurtherThanTheirContents() {
+        QFETCH(QString, command);
+        QFETCH(int, rightEdge);
+        Program program;
+        program.start();
+        program.run(qPrintable(command));
+        TFrameBase* panel = program.main->activeFormTab()->panel;
+        QScrollBar* sideways = panel->horizontalScrollBar();
+        // At the window's size, and in a window narrower than the form.
+        QCOMPARE(sideways->maximum(), qMax(0, rightEdge - panel->viewport()->width()));
+        program.main->resize(650, 400);
+        QTRY_COMPARE(panel->width(), program.main->activeFormTab()->page->width());
+        QVERIFY(panel->viewport()->width() < rightEdge);
+        QCOMPARE(sideways->maximum(), rightEdge - panel->viewport()->width());
     }
 
     void welcomePicturesAreSpacedEvenly_data() {
