@@ -1,0 +1,156 @@
+// What only a real desktop shows: the titles the X server holds for each window
+// (_NET_WM_NAME, read back with xprop) and the window's size there. Runs under Xvfb on the
+// xcb platform, with the program's own application set-up and the real Qt dialogs.
+#include "AboutFrm.h"
+#include "MainFrm.h"
+#include "SelEmpresaFrm.h"
+#include "Startup.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenuBar>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// A window property as the X server holds it, through xprop.
+QString xprop(const QWidget* window, const char* property) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LC_ALL", "C.UTF-8");
+    process.setProcessEnvironment(env);
+    process.start("xprop", {"-id", QString::number(window->winId()), "-notype", property});
+    if (!process.waitForFinished(10000))
+        return QStringLiteral("<xprop did not answer>");
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+// The title the desktop shows for a window: _NET_WM_NAME = "..."
+QString desktopTitle(const QWidget* window) {
+    static const QRegularExpression quoted(QStringLiteral("^_NET_WM_NAME = \"(.*)\"$"));
+    const QString line = xprop(window, "_NET_WM_NAME");
+    const QRegularExpressionMatch match = quoted.match(line);
+    return match.hasMatch() ? match.captured(1) : line;
+}
+
+// The size the X server gives a window, through xwininfo.
+QSize desktopSize(const QWidget* window) {
+    QProcess process;
+    process.start("xwininfo", {"-id", QString::number(window->winId())});
+    process.waitForFinished(10000);
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    static const QRegularExpression width(QStringLiteral("Width: (\\d+)"));
+    static const QRegularExpression height(QStringLiteral("Height: (\\d+)"));
+    return QSize(width.match(out).captured(1).toInt(), height.match(out).captured(1).toInt());
+}
+
+// Runs `open`, which shows a modal window; once that window is on screen, hands it to
+// `look` and then closes it.
+QString titleOfModal(const std::function<void()>& open) {
+    QString title;
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (seen || !modal || !modal->isVisible() || !modal->windowHandle() ||
+            !modal->windowHandle()->isExposed())
+            return;
+        seen = true;
+        title = desktopTitle(modal);
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    });
+    poll.start();
+    open();
+    return seen ? title : QStringLiteral("<no modal window>");
+}
+
+} // namespace
+
+class TestDesktop : public QObject {
+    Q_OBJECT
+    QtPrompter prompter;
+    std::unique_ptr<TfrmMain> main;
+    std::unique_ptr<TfrmSelEmpresa> selEmpresa;
+    std::unique_ptr<TfrmAbout> about;
+
+private slots:
+    void initTestCase() {
+        QCOMPARE(QGuiApplication::platformName(), QString("xcb"));
+        configureApplication();
+        main = std::make_unique<TfrmMain>(prompter);
+        selEmpresa = std::make_unique<TfrmSelEmpresa>(main.get());
+        about = std::make_unique<TfrmAbout>(main.get());
+        main->setDialogs(selEmpresa.get(), about.get());
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+    }
+
+    void mainWindowTitleIsExactlyTheProgramsOwn() {
+        QTRY_COMPARE(desktopTitle(main.get()), QString("VELDORAN - CORREO "));
+        main->command("ActTelegrama")->trigger();
+        QTRY_COMPARE(desktopTitle(main.get()), QString("VELDORAN - CORREO Telegrama 23.789"));
+        main->command("ActTelegrama")->trigger();
+        QTRY_COMPARE(desktopTitle(main.get()), QString("VELDORAN - CORREO Bienvenido"));
+    }
+
+    void mainWindowOpensAt877By418BelowTheMenuBar() {
+        const int menuBar = main->menuBar()->height();
+        QVERIFY(menuBar > 0);
+        QCOMPARE(desktopSize(main.get()), QSize(877, 418 + menuBar));
+    }
+
+    void messageBoxAndDialogTitles_data() {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("closing asks") << "close"
+                                      << "Confirmar";
+        QTest::newRow("open without a form") << "open"
+                                             << "Requisito";
+        QTest::newRow("about box") << "about"
+                                   << "Acerca de ";
+        QTest::newRow("company dialog") << "company"
+                                        << "Seleccionar Empresa";
+        QTest::newRow("open dialog") << "file"
+                                     << "Levantar datos de formulario";
+    }
+    void messageBoxAndDialogTitles() {
+        QFETCH(QString, what);
+        QFETCH(QString, title);
+        std::function<void()> open;
+        if (what == "close") {
+            open = [&] { main->close(); }; // answered No: the window stays
+        } else if (what == "open") {
+            open = [&] { main->command("ActAbrir")->trigger(); };
+        } else if (what == "about") {
+            open = [&] { main->command("ActAbout")->trigger(); };
+        } else if (what == "company") {
+            open = [&] { main->SeleccionaEmpresa(); };
+        } else {
+            main->command("ActCartaDocumento")->trigger();
+            open = [&] { main->command("ActAbrir")->trigger(); };
+        }
+        QCOMPARE(titleOfModal(open), title);
+        QVERIFY(main->isVisible());
+        if (what == "file")
+            main->command("ActCartaDocumento")->trigger();
+    }
+
+    void cleanupTestCase() {
+        // Nothing asks on the way out.
+        about.reset();
+        selEmpresa.reset();
+        main->hide();
+    }
+};
+
+QTEST_MAIN(TestDesktop)
+#include "tst_desktop.moc"
