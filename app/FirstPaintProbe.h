@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFile>
 #include <QObject>
 #include <QTimer>
 #include <QWidget>
@@ -9,8 +10,9 @@
 #include <cstdio>
 
 // For the start-up benchmark: when CORREO_BENCH_FIRST_PAINT is set, the first time `window`
-// has painted, print the wall-clock time in nanoseconds ("first_paint_ns N") and quit. The
-// benchmark compares it with the time it launched the program.
+// has painted, print the wall-clock time in nanoseconds ("first_paint_ns N") and the peak
+// resident memory so far ("peak_rss_kib N"), and quit. The benchmark compares the time with
+// the moment it launched the program.
 class FirstPaintProbe : public QObject {
 public:
     static void watch(QWidget& window) {
@@ -28,6 +30,12 @@ protected:
                 std::printf("first_paint_ns %lld\n",
                             static_cast<long long>(
                                 std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+                QFile status(QStringLiteral("/proc/self/status"));
+                if (status.open(QIODevice::ReadOnly))
+                    for (const QByteArray& line : status.readAll().split('\n'))
+                        if (line.startsWith("VmHWM:"))
+                            std::printf("peak_rss_kib %s\n",
+                                        line.mid(6).trimmed().split(' ').first().constData());
                 std::fflush(stdout);
                 QApplication::exit(0);
             });

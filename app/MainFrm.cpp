@@ -32,12 +32,8 @@ namespace {
 const QString kTitlePrefix = QStringLiteral("VELDORAN - CORREO ");
 
 QIcon commandIcon(const CommandSpec& command) {
-    QIcon icon;
-    if (const QString big = ImageList::path(ImageList::kCommands32, command.icon32); !big.isEmpty())
-        icon.addFile(big, QSize(32, 32));
-    if (const QString small = ImageList::path(ImageList::kMenu16, command.icon16); !small.isEmpty())
-        icon.addFile(small, QSize(16, 16));
-    return icon;
+    return ImageList::icon(QStringList{ImageList::path(ImageList::kCommands32, command.icon32),
+                                       ImageList::path(ImageList::kMenu16, command.icon16)});
 }
 
 // Hints may break lines with a lone CR; tooltips break on LF.
@@ -527,13 +523,15 @@ void TfrmMain::ActNovedadesExecute() {
 }
 
 void TfrmMain::ActAboutExecute() {
-    if (about)
-        m_prompter.showModal(*about);
+    // Built the first time it is asked for: nothing of it is on screen before.
+    if (!about)
+        about = new TfrmAbout(this);
+    m_prompter.showModal(*about);
 }
 
 int TfrmMain::SeleccionaEmpresa() {
     if (!selEmpresa)
-        return 0;
+        selEmpresa = new TfrmSelEmpresa(this);
     m_prompter.showModal(*selEmpresa);
     return selEmpresa->idemp;
 }

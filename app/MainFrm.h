@@ -26,8 +26,10 @@ class TfrmMain : public QMainWindow {
 public:
     explicit TfrmMain(Prompter& prompter, QWidget* parent = nullptr);
 
-    // The dialogs created after the main window, and the command line opened at first show.
+    // The company dialog and the about box, when made outside (the tests, the screenshots);
+    // otherwise each is built, as a child of the window, the first time it is shown.
     void setDialogs(TfrmSelEmpresa* selEmpresa, TfrmAbout* about);
+    // The command line, opened at first show.
     void setCommandLine(const QStringList& arguments) { m_arguments = arguments; }
 
     // One form tab: its command, page, panel and the width its panel is designed for. The

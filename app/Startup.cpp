@@ -19,7 +19,9 @@ StartMode startModeOf(const QStringList& arguments) {
 void configureApplication() {
     QApplication::setApplicationName(kApplicationTitle);
     QApplication::setDesktopFileName(QStringLiteral("correo-veldoran"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/app/correo-veldoran.png")));
+    // The 48-pixel picture: what window lists show, decoded at start-up in a fraction of the
+    // time the 256-pixel one takes (launchers use the installed icon theme's).
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/app/correo-veldoran-48.png")));
     registerFormFonts();
     installSpanishTranslations();
 }

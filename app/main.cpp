@@ -1,9 +1,7 @@
-#include "AboutFrm.h"
 #include "FirstPaintProbe.h"
 #include "Inspect.h"
 #include "MainFrm.h"
 #include "Screenshots.h"
-#include "SelEmpresaFrm.h"
 #include "Startup.h"
 
 #include <QApplication>
@@ -33,12 +31,10 @@ int main(int argc, char** argv) {
     if (mode == StartMode::Screenshot)
         return runScreenshots(arguments.value(1, QStringLiteral("screenshots")));
 
-    // The main window first, then the dialogs it uses, all living until the end.
+    // The main window, living until the end; it builds its dialogs and the panels of its
+    // forms the first time each is needed, so that start-up makes only what is on screen.
     QtPrompter prompter;
     TfrmMain main(prompter);
-    TfrmSelEmpresa selEmpresa(&main);
-    TfrmAbout about(&main);
-    main.setDialogs(&selEmpresa, &about);
     main.setCommandLine(arguments);
     FirstPaintProbe::watch(main);
     main.show();

@@ -15,7 +15,10 @@ inline const QString kPictures128 = QStringLiteral(":/pictures");
 
 // The resource path of picture `index` in `folder`, or an empty string when there is none.
 QString path(const QString& folder, int index);
+// Icons read their files when first drawn.
 QIcon icon(const QString& folder, int index);
+// One icon from pictures of several sets (a 32×32 and a 16×16 one, say); empty paths skipped.
+QIcon icon(const QStringList& files);
 
 // A picture by resource path, loaded once and then shared by every drawing of it.
 QPixmap pixmap(const QString& path);
