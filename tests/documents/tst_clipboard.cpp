@@ -1,6 +1,7 @@
 // Copy and paste of the letter body through the clipboard, with the body editor itself, on the
 // offscreen platform: RTF out on copy and cut, RTF first on paste.
 #include "BodyEditor.h"
+#include "FormatChecks.h"
 #include "Rtf.h"
 
 #include <QApplication>
@@ -17,68 +18,13 @@
 
 namespace {
 
+using namespace format_checks;
+
 // The editor with its mime-data checks within reach of the tests.
 class ProbeEditor : public BodyEditor {
 public:
     using BodyEditor::canInsertFromMimeData;
 };
-
-// Paragraph texts joined with '\n'.
-QString paragraphs(const QTextDocument& doc) {
-    QStringList texts;
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
-        texts << b.text();
-    return texts.join(u'\n');
-}
-
-QTextCharFormat formatAt(const QTextDocument& doc, int pos) {
-    const QTextBlock block = doc.findBlock(pos);
-    for (auto it = block.begin(); !it.atEnd(); ++it)
-        if (it.fragment().contains(pos))
-            return it.fragment().charFormat();
-    return {};
-}
-
-QString alignmentOfBlock(const QTextDocument& doc, int block) {
-    const Qt::Alignment h =
-        doc.findBlockByNumber(block).blockFormat().alignment() & Qt::AlignHorizontal_Mask;
-    if (h & Qt::AlignJustify)
-        return "justify";
-    if (h & Qt::AlignHCenter)
-        return "center";
-    if (h & Qt::AlignRight)
-        return "right";
-    return "left";
-}
-
-// Checks written as "key@position=value" separated by ';': b, i, u (prefix '!' for off),
-// fs (points), font, and align@block.
-void verifyChecks(const QTextDocument& doc, const QString& checks) {
-    for (const QString& check : checks.split(u';', Qt::SkipEmptyParts)) {
-        const QString key = check.section(u'@', 0, 0);
-        const QString rest = check.section(u'@', 1);
-        const int pos = rest.section(u'=', 0, 0).toInt();
-        const QString value = rest.section(u'=', 1);
-        const QByteArray what = check.toUtf8();
-        if (key == "align") {
-            QVERIFY2(alignmentOfBlock(doc, pos) == value, what);
-            continue;
-        }
-        const QTextCharFormat f = formatAt(doc, pos);
-        if (key == "b" || key == "!b")
-            QVERIFY2((f.fontWeight() == QFont::Bold) == (key == "b"), what);
-        else if (key == "i" || key == "!i")
-            QVERIFY2(f.fontItalic() == (key == "i"), what);
-        else if (key == "u" || key == "!u")
-            QVERIFY2(f.fontUnderline() == (key == "u"), what);
-        else if (key == "fs")
-            QVERIFY2(qFuzzyCompare(f.fontPointSize(), value.toDouble()), what);
-        else if (key == "font")
-            QVERIFY2(f.fontFamilies().toStringList() == QStringList{value}, what);
-        else
-            QFAIL(qPrintable("unknown check " + check));
-    }
-}
 
 // The letter the copy tests select from:
 //   "Hola negrita y cursiva" centred, Arial 12, "negrita" bold, "cursiva" italic;

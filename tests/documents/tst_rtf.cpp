@@ -1,3 +1,4 @@
+#include "FormatChecks.h"
 #include "Rtf.h"
 
 #include <QFile>
@@ -13,36 +14,7 @@
 
 namespace {
 
-// Paragraph texts joined with '\n'.
-QString paragraphs(const QTextDocument& doc) {
-    QStringList texts;
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
-        texts << b.text();
-    return texts.join(u'\n');
-}
-
-QTextCharFormat formatAt(const QTextDocument& doc, int pos) {
-    const QTextBlock block = doc.findBlock(pos);
-    for (auto it = block.begin(); !it.atEnd(); ++it)
-        if (it.fragment().contains(pos))
-            return it.fragment().charFormat();
-    return {};
-}
-
-QString alignmentName(Qt::Alignment a) {
-    const Qt::Alignment h = a & Qt::AlignHorizontal_Mask;
-    if (h & Qt::AlignJustify)
-        return "justify";
-    if (h & Qt::AlignHCenter)
-        return "center";
-    if (h & Qt::AlignRight)
-        return "right";
-    return "left";
-}
-
-QString alignmentOfBlock(const QTextDocument& doc, int block) {
-    return alignmentName(doc.findBlockByNumber(block).blockFormat().alignment());
-}
+using namespace format_checks;
 
 // What a character looks like, resolved against the document's default font.
 struct CharLook {
@@ -97,40 +69,6 @@ int positionOf(const QTextDocument& doc, const QString& text) {
 
 int blockOf(const QTextDocument& doc, const QString& text) {
     return doc.find(text, 0, QTextDocument::FindCaseSensitively).block().blockNumber();
-}
-
-// Checks written as "key@position=value" separated by ';' against a document:
-// b, i, u (prefix '!' for off), fs (points), font, color (#rrggbb, or "none") and
-// align@block.
-void verifyChecks(const QTextDocument& doc, const QString& checks) {
-    for (const QString& check : checks.split(u';', Qt::SkipEmptyParts)) {
-        const QString key = check.section(u'@', 0, 0);
-        const QString rest = check.section(u'@', 1);
-        const int pos = rest.section(u'=', 0, 0).toInt();
-        const QString value = rest.section(u'=', 1);
-        const QByteArray what = check.toUtf8();
-        if (key == "align") {
-            QVERIFY2(alignmentOfBlock(doc, pos) == value, what);
-            continue;
-        }
-        const QTextCharFormat f = formatAt(doc, pos);
-        if (key == "b" || key == "!b")
-            QVERIFY2((f.fontWeight() == QFont::Bold) == (key == "b"), what);
-        else if (key == "i" || key == "!i")
-            QVERIFY2(f.fontItalic() == (key == "i"), what);
-        else if (key == "u" || key == "!u")
-            QVERIFY2(f.fontUnderline() == (key == "u"), what);
-        else if (key == "fs")
-            QVERIFY2(qFuzzyCompare(f.fontPointSize(), value.toDouble()), what);
-        else if (key == "font")
-            QVERIFY2(f.fontFamilies().toStringList() == QStringList{value}, what);
-        else if (key == "color" && value == "none")
-            QVERIFY2(!f.hasProperty(QTextFormat::ForegroundBrush), what);
-        else if (key == "color")
-            QVERIFY2(f.foreground().color().name() == value, what);
-        else
-            QFAIL(qPrintable("unknown check " + check));
-    }
 }
 
 // A random document for the round trip.
