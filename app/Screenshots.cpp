@@ -10,6 +10,7 @@
 #include "SelEmpresaFrm.h"
 #include "TelegramaFrame.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QPixmap>
 #include <cstdio>
@@ -20,6 +21,8 @@ namespace {
 // Shows a widget and writes what it draws to DIR/<name>.png.
 bool save(QWidget& window, const QDir& dir, const QString& name) {
     window.show();
+    // Deferred layouts (scroll bars shown or hidden, say) settle before the picture is taken.
+    QApplication::processEvents();
     const QString path = dir.filePath(name + QStringLiteral(".png"));
     if (!window.grab().save(path)) {
         std::fprintf(stderr, "No se pudo escribir %s\n", qPrintable(path));
