@@ -1,0 +1,104 @@
+#include "FieldPositions.h"
+
+#include "FormTemplate.h"
+#include "SettingsStore.h"
+
+#include <QLocale>
+
+namespace FieldPositions {
+
+QString sectionKey(DocumentKind kind) {
+    return QStringLiteral("Telegrama\\") + kindName(kind);
+}
+
+QString leftKeyPath(DocumentKind kind, const QString& objectName) {
+    return sectionKey(kind) + QLatin1Char('\\') + objectName + QStringLiteral("_izq");
+}
+
+QString topKeyPath(DocumentKind kind, const QString& objectName) {
+    return sectionKey(kind) + QLatin1Char('\\') + objectName + QStringLiteral("_tope");
+}
+
+bool isPositioned(const FormObject& object) {
+    return object.kind == ObjectKind::Memo && object.Tag == 0;
+}
+
+void LevantaMargenes(const FormTemplate& form, const SettingsStore& store,
+                     FieldPositionTable& table) {
+    QList<FieldPositionTable::Row> rows;
+    for (const FormObject& object : form.objects()) {
+        if (!isPositioned(object))
+            continue;
+        rows.append({object.Name,
+                     store.ReadFloat(leftKeyPath(form.kind, object.Name), object.Left) /
+                         units::kPerCentimetre,
+                     store.ReadFloat(topKeyPath(form.kind, object.Name), object.Top) /
+                         units::kPerCentimetre});
+    }
+    table.setRows(rows);
+}
+
+void SalvaMargenes(SettingsStore& store, const QList<KindTable>& tables) {
+    for (const KindTable& entry : tables)
+        for (const FieldPositionTable::Row& row : entry.table->rows()) {
+            store.WriteFloat(leftKeyPath(entry.kind, row.campo),
+                             row.posicion * units::kPerCentimetre);
+            store.WriteFloat(topKeyPath(entry.kind, row.campo), row.ancho * units::kPerCentimetre);
+        }
+    store.Flush();
+}
+
+namespace {
+
+void writeDefaults(DocumentKind kind, SettingsStore& store) {
+    const FormTemplate design = FormTemplate::forKind(kind);
+    for (const FormObject& object : design.objects())
+        if (isPositioned(object)) {
+            store.WriteFloat(leftKeyPath(kind, object.Name), object.Left);
+            store.WriteFloat(topKeyPath(kind, object.Name), object.Top);
+        }
+}
+
+} // namespace
+
+void FijaMargenes(DocumentKind kind, SettingsStore& store) {
+    writeDefaults(kind, store);
+    store.Flush();
+}
+
+void RestauraMargenes(const FormTemplate& form, SettingsStore& store, FieldPositionTable& table) {
+    store.DeleteKey(sectionKey(form.kind));
+    writeDefaults(form.kind, store);
+    store.Flush();
+    LevantaMargenes(form, store, table);
+}
+
+void AplicaMargenes(FormTemplate& form, const SettingsStore& store) {
+    for (FormObject& object : form.objects()) {
+        if (!isPositioned(object))
+            continue;
+        object.Left = store.ReadFloat(leftKeyPath(form.kind, object.Name), object.Left);
+        object.Top = store.ReadFloat(topKeyPath(form.kind, object.Name), object.Top);
+    }
+}
+
+QString CopiaReg(const FormTemplate& correoArgentino) {
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    auto line = [&](const QString& keyPath, double value) {
+        QString quoted = keyPath;
+        quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
+        QString number = english.toString(value, 'g', 15);
+        number.remove(english.groupSeparator());
+        return QStringLiteral("frmmain.JvAppRegistryStorage1.WriteFloat('%1',%2);\r\n")
+            .arg(quoted, number);
+    };
+    QString text;
+    for (const FormObject& object : correoArgentino.objects())
+        if (isPositioned(object)) {
+            text += line(leftKeyPath(DocumentKind::CartaDocumentoCA, object.Name), object.Left);
+            text += line(topKeyPath(DocumentKind::CartaDocumentoCA, object.Name), object.Top);
+        }
+    return text;
+}
+
+} // namespace FieldPositions

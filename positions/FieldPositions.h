@@ -1,0 +1,54 @@
+#pragma once
+
+#include "DocumentKind.h"
+#include "FieldPositionTable.h"
+
+#include <QList>
+
+class FormTemplate;
+struct FormObject;
+class SettingsStore;
+
+// Where each form's data fields stand: stored per kind in the SettingsStore, in report
+// units, under "Telegrama\<kind>\<object>_izq" (left) and "..._tope" (top); edited in
+// centimetres. The positioned objects are a template's text objects with tag 0; their design
+// positions are the defaults.
+namespace FieldPositions {
+
+// The section key of a kind: "Telegrama\Telegrama", "Telegrama\CartaDocumentoCA", ...
+QString sectionKey(DocumentKind kind);
+// The key paths of an object's left and top.
+QString leftKeyPath(DocumentKind kind, const QString& objectName);
+QString topKeyPath(DocumentKind kind, const QString& objectName);
+
+// A template's positioned objects, in its object order.
+bool isPositioned(const FormObject& object);
+
+// Loading one kind: a row per positioned object of the template, from the store or, where
+// nothing is stored, the object's current position; in centimetres, sorted. Never writes.
+void LevantaMargenes(const FormTemplate& form, const SettingsStore& store,
+                     FieldPositionTable& table);
+
+// Saving: every row of the tables, in the order given, both values, changed or not.
+struct KindTable {
+    DocumentKind kind;
+    const FieldPositionTable* table;
+};
+void SalvaMargenes(SettingsStore& store, const QList<KindTable>& tables);
+
+// Writes one kind's default positions (its template's design positions) to the store.
+void FijaMargenes(DocumentKind kind, SettingsStore& store);
+
+// Restoring one kind's defaults: its section deleted, its defaults written, its table
+// rebuilt from `form`.
+void RestauraMargenes(const FormTemplate& form, SettingsStore& store, FieldPositionTable& table);
+
+// Puts the stored positions on a template's positioned objects before it is filled; a
+// missing value leaves the object where it is. Width, height and every other object stay.
+void AplicaMargenes(FormTemplate& form, const SettingsStore& store);
+
+// "Copia Reg": two lines per positioned object of the Correo Argentino template, with its
+// current left and top, each ended by CR LF.
+QString CopiaReg(const FormTemplate& correoArgentino);
+
+} // namespace FieldPositions

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+class QSettings;
+
+// The per-user store of the field positions, organisation "VELDORAN": the registry key
+// HKEY_CURRENT_USER\Software\VELDORAN on Windows, the user's configuration folder
+// (XDG_CONFIG_HOME) elsewhere. A value's path is a key path with backslashes, its last
+// component the value's name: "Telegrama\CartaDocumentoCA\RemitenteT_izq". Every value is a
+// number in the 10-byte extended encoding. QSettings locks the store while it writes and
+// replaces its file whole, so two copies of the program writing at once, or a crash during
+// a write, leave the earlier values readable.
+class SettingsStore {
+public:
+    // The user's store.
+    SettingsStore();
+    // The store kept in one settings file (an INI file), for tests and checks.
+    explicit SettingsStore(const QString& fileName);
+    ~SettingsStore();
+
+    // The number at `keyPath`, or `defaultValue` where there is none. A value of another
+    // type or size raises an AppError naming the path.
+    double ReadFloat(const QString& keyPath, double defaultValue) const;
+    // Stores `value` at `keyPath`, creating the keys on the way.
+    void WriteFloat(const QString& keyPath, double value);
+    // Removes a key with every value and key below it.
+    void DeleteKey(const QString& keyPath);
+    // Writes what is pending to the store; raises an AppError when that fails.
+    void Flush();
+
+    // Where the store lives (a file, or the registry path on Windows).
+    QString location() const;
+
+private:
+    std::unique_ptr<QSettings> m_settings;
+};
