@@ -6,14 +6,19 @@
 #include "DocumentoFrame.h"
 #include "DocumentoOCAFrame.h"
 #include "ErrorBox.h"
+#include "FieldPositions.h"
 #include "Fonts.h"
+#include "FormTemplate.h"
 #include "ImageList.h"
+#include "Margenes2Frm.h"
 #include "SelEmpresaFrm.h"
+#include "SettingsStore.h"
 #include "ShellOpen.h"
 #include "TelegramaFrame.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
@@ -56,6 +61,8 @@ TfrmMain::TfrmMain(Prompter& prompter, QWidget* parent)
     runGuarded(m_prompter, [this] { FormCreate(); });
 }
 
+TfrmMain::~TfrmMain() = default;
+
 void TfrmMain::setDialogs(TfrmSelEmpresa* dialog, TfrmAbout* box) {
     selEmpresa = dialog;
     about = box;
@@ -96,16 +103,16 @@ void TfrmMain::createCommands() {
     addCommand(QStringLiteral("ActExportPDFFondo"), nullptr);
     // Kept in the table, reachable from nowhere: the program registers no file types itself.
     addCommand(QStringLiteral("ActAsocFileType"), nullptr);
-    addCommand(QStringLiteral("ActConfigMargen"), nullptr);
+    addCommand(QStringLiteral("ActConfigMargen"), &TfrmMain::ActConfigMargenExecute);
     addCommand(QStringLiteral("ActSoporte"), &TfrmMain::ActSoporteExecute);
     addCommand(QStringLiteral("ActNovedades"), &TfrmMain::ActNovedadesExecute);
     for (const char* form :
          {"ActTelegrama", "ActCartaDocumento", "ActOCACartaDoc", "ActAndreaniCartaDoc"})
         m_commands.value(QString::fromLatin1(form))->setCheckable(true);
-    // Printing, export and the field positions are not available yet: the user sees them in
-    // their places, greyed out.
-    for (const char* later : {"Imprimir", "ActImprimirSinFondo", "ActExportPDF",
-                              "ActExportPDFFondo", "ActConfigMargen"})
+    // Printing and export are not available yet: the user sees them in their places, greyed
+    // out.
+    for (const char* later :
+         {"Imprimir", "ActImprimirSinFondo", "ActExportPDF", "ActExportPDFFondo"})
         m_commands.value(QString::fromLatin1(later))->setEnabled(false);
 }
 
@@ -144,10 +151,11 @@ void TfrmMain::createMenus() {
     help->addSeparator();
     add(help, "ActSoporte");
     add(help, "ActNovedades");
-    // Copies the stored field positions; comes with the position settings.
+    // The Correo Argentino form's current field positions, as text for the clipboard.
     MnCopiaReg = help->addAction(QStringLiteral("Copia Reg"));
     MnCopiaReg->setObjectName(QStringLiteral("MnCopiaReg"));
-    MnCopiaReg->setEnabled(false);
+    connect(MnCopiaReg, &QAction::triggered, this,
+            [this] { runGuarded(m_prompter, [this] { MnCopiaRegClick(); }); });
     add(help, "ActAbout");
 }
 
@@ -527,6 +535,46 @@ void TfrmMain::ActAboutExecute() {
     if (!about)
         about = new TfrmAbout(this);
     m_prompter.showModal(*about);
+}
+
+void TfrmMain::setSettingsStore(std::unique_ptr<SettingsStore> store) {
+    m_store = std::move(store);
+}
+
+SettingsStore& TfrmMain::JvAppRegistryStorage1() {
+    if (!m_store)
+        m_store = std::make_unique<SettingsStore>();
+    return *m_store;
+}
+
+FormTemplate& TfrmMain::formTemplate(DocumentKind kind) {
+    std::unique_ptr<FormTemplate>& form = m_templates[kind];
+    if (!form)
+        form = std::make_unique<FormTemplate>(FormTemplate::forKind(kind));
+    return *form;
+}
+
+void TfrmMain::ActConfigMargenExecute() {
+    if (!configCarta) {
+        configCarta = new TfrmConfigCarta2(
+            JvAppRegistryStorage1(),
+            [this](DocumentKind kind) -> const FormTemplate& { return formTemplate(kind); }, this);
+        configCarta->information = [this](const QString& title, const QString& text) {
+            m_prompter.information(title, text);
+        };
+        configCarta->error = [this](const QString& title, const QString& text) {
+            m_prompter.error(title, text);
+        };
+    }
+    // A store that cannot be read stops here, before the dialog opens.
+    configCarta->LevantaMargenes();
+    m_prompter.showModal(*configCarta);
+}
+
+void TfrmMain::MnCopiaRegClick() {
+    QClipboard* clipboard = QApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(FieldPositions::CopiaReg(formTemplate(DocumentKind::CartaDocumentoCA)));
 }
 
 int TfrmMain::SeleccionaEmpresa() {

@@ -5,6 +5,8 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <map>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -16,7 +18,10 @@ class TFrameDocumento;
 class TFrameDocumentoAndreani;
 class TFrameDocumentoOCA;
 class TFrameTelegrama;
+class FormTemplate;
+class SettingsStore;
 class TfrmAbout;
+class TfrmConfigCarta2;
 class TfrmSelEmpresa;
 
 // The main window: the toolbar, the menus, the welcome tab and one tab per form, each holding
@@ -25,10 +30,17 @@ class TfrmMain : public QMainWindow {
     Q_OBJECT
 public:
     explicit TfrmMain(Prompter& prompter, QWidget* parent = nullptr);
+    ~TfrmMain() override;
 
     // The company dialog and the about box, when made outside (the tests, the screenshots);
     // otherwise each is built, as a child of the window, the first time it is shown.
     void setDialogs(TfrmSelEmpresa* selEmpresa, TfrmAbout* about);
+    // The field positions' store: the user's unless one is given (the tests give a scratch one).
+    void setSettingsStore(std::unique_ptr<SettingsStore> store);
+    SettingsStore& JvAppRegistryStorage1();
+    // The printable form of a kind, read the first time it is needed and kept for the run:
+    // the positions a print gives its fields stay on it.
+    FormTemplate& formTemplate(DocumentKind kind);
     // The command line, opened at first show.
     void setCommandLine(const QStringList& arguments) { m_arguments = arguments; }
 
@@ -72,6 +84,7 @@ public:
     QLabel* Image1 = nullptr;
     TfrmSelEmpresa* selEmpresa = nullptr;
     TfrmAbout* about = nullptr;
+    TfrmConfigCarta2* configCarta = nullptr; // built the first time "Fija márgenes" runs
     bool firstime = true;
 
     // Commands.
@@ -90,6 +103,8 @@ public:
     void ActSoporteExecute();
     void ActNovedadesExecute();
     void ActAboutExecute();
+    void ActConfigMargenExecute();
+    void MnCopiaRegClick();
     int SeleccionaEmpresa();
 
     // Window events.
@@ -124,6 +139,8 @@ private:
     QList<FormTab> m_formTabs;
     QWidget* m_pageArea = nullptr; // the tab set's stack of pages: every page's client area
     QStringList m_arguments;
+    std::unique_ptr<SettingsStore> m_store;
+    std::map<DocumentKind, std::unique_ptr<FormTemplate>> m_templates;
     Prompter::FileRequest m_openRequest;
     Prompter::FileRequest m_saveRequest;
 };

@@ -9,8 +9,10 @@
 #include "ErrorBox.h"
 #include "Fonts.h"
 #include "MainFrm.h"
+#include "Margenes2Frm.h"
 #include "ScriptedPrompter.h"
 #include "SelEmpresaFrm.h"
+#include "SettingsStore.h"
 #include "ShellOpen.h"
 #include "Startup.h"
 #include "TelegramaFrame.h"
@@ -40,6 +42,7 @@ namespace {
 
 // The program's start-up, with the scripted prompter in place of the real dialogs.
 struct Program {
+    QTemporaryDir settings; // the field positions' store, a scratch one
     ScriptedPrompter prompter;
     std::unique_ptr<TfrmMain> main;
     std::unique_ptr<TfrmSelEmpresa> selEmpresa;
@@ -47,6 +50,7 @@ struct Program {
 
     explicit Program(const QStringList& arguments = {}) {
         main = std::make_unique<TfrmMain>(prompter);
+        main->setSettingsStore(std::make_unique<SettingsStore>(settings.filePath("VELDORAN.conf")));
         selEmpresa = std::make_unique<TfrmSelEmpresa>(main.get());
         about = std::make_unique<TfrmAbout>(main.get());
         main->setDialogs(selEmpresa.get(), about.get());
@@ -112,8 +116,7 @@ private slots:
     }
 
     // The menu tree as the user sees it: captions, separators, the "Exportar" submenu.
-    // Printing, export and the position settings stand in their places, greyed out until
-    // they are built.
+    // Printing and export stand in their places, greyed out until they are built.
     void menusHoldTheCommandsInOrder() {
         Program program;
         std::function<QString(QMenu*)> entries = [&](QMenu* menu) {
@@ -394,6 +397,44 @@ private slots:
         panel->Editor->moveCursor(QTextCursor::Start);
         panel->Editor->moveCursor(QTextCursor::Right);
         QCOMPARE(panel->FontSize->value(), points);
+    }
+
+    // "Fija márgenes" loads the tables and opens the dialog on the Correo Argentino tab,
+    // whatever form the window shows.
+    void fijaMargenesOpensThePositionDialog() {
+        Program program;
+        program.start();
+        program.run("ActTelegrama");
+        QVERIFY(program.main->command("ActConfigMargen")->isEnabled());
+        QWidget* tabShown = nullptr;
+        int rows = 0;
+        program.prompter.onModal = [&](QDialog& dialog) {
+            auto* positions = qobject_cast<TfrmConfigCarta2*>(&dialog);
+            QVERIFY(positions);
+            dialog.show();
+            tabShown = positions->PControlEmpresa->currentWidget();
+            rows = positions->TbTmpTele.rowCount() + positions->TbTmp.rowCount() +
+                   positions->TbTmpOCA.rowCount() + positions->TbAndreani.rowCount();
+            dialog.reject();
+        };
+        program.run("ActConfigMargen");
+        QCOMPARE(program.prompter.shown, QStringList{"modal|TfrmConfigCarta2"});
+        QCOMPARE(tabShown, program.main->configCarta->TabCartaCA);
+        QCOMPARE(rows, 73);
+    }
+
+    // "Copia Reg": the Correo Argentino form's positions, two lines a field.
+    void copiaRegPutsThePositionsOnTheClipboard() {
+        Program program;
+        program.start();
+        QApplication::clipboard()->setText("antes");
+        program.main->MnCopiaReg->trigger();
+        const QStringList lines = QApplication::clipboard()->text().split("\r\n");
+        QCOMPARE(lines.size(), 41); // 40 lines, each ended by CR LF
+        QVERIFY(lines.contains("frmmain.JvAppRegistryStorage1.WriteFloat('Telegrama\\"
+                               "CartaDocumentoCA\\RemCodigoT_izq',94.48818898);"));
+        QVERIFY(lines.contains("frmmain.JvAppRegistryStorage1.WriteFloat('Telegrama\\"
+                               "CartaDocumentoCA\\RemCodigoT_tope',217.322834645669);"));
     }
 
     void commandLineTelegram() {

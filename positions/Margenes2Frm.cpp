@@ -1,0 +1,313 @@
+#include "Margenes2Frm.h"
+
+#include "AppError.h"
+#include "FieldPositions.h"
+#include "FormTemplate.h"
+#include "ImageList.h"
+#include "PositionGrid.h"
+#include "SettingsStore.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+
+QFont tahoma13() {
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(13);
+    return font;
+}
+
+void messageBox(QMessageBox::Icon icon, const QString& title, const QString& text) {
+    QMessageBox box(icon, title, text, QMessageBox::Ok);
+    box.exec();
+}
+
+} // namespace
+
+TfrmConfigCarta2::TfrmConfigCarta2(SettingsStore& store, TemplateOf templateOf, QWidget* parent)
+    : QDialog(parent), m_store(store), m_templateOf(std::move(templateOf)) {
+    setObjectName(QStringLiteral("TfrmConfigCarta2"));
+    setWindowTitle(QStringLiteral("Configuración de márgenes"));
+    setFont(tahoma13());
+    setFixedSize(550, 462);
+    information = [](const QString& title, const QString& text) {
+        messageBox(QMessageBox::Information, title, text);
+    };
+    error = [](const QString& title, const QString& text) {
+        messageBox(QMessageBox::Critical, title, text);
+    };
+    askShift = [this](double& h, double& v) { return askShiftWithDialog(h, v); };
+
+    PControlEmpresa = new QTabWidget(this);
+    PControlEmpresa->setObjectName(QStringLiteral("PControlEmpresa"));
+    PControlEmpresa->setGeometry(0, 0, 550, 462 - 36);
+
+    JvDBGrid2 = new QTableView;
+    JvDBGrid1 = new QTableView;
+    JvDBGrid3 = new QTableView;
+    JvDBGrid4 = new QTableView;
+    m_tabs = {{DocumentKind::Telegrama, &TbTmpTele, JvDBGrid2},
+              {DocumentKind::CartaDocumentoCA, &TbTmp, JvDBGrid1},
+              {DocumentKind::CartaDocumentoOCA, &TbTmpOCA, JvDBGrid3},
+              {DocumentKind::CartaDocumentoAndreani, &TbAndreani, JvDBGrid4}};
+    struct TabLook {
+        const char* name;
+        const char* caption;
+        int icon;
+        const char* grid;
+        const char* button;
+    };
+    const TabLook looks[] = {{"TabSheet5", "Telegrama", 11, "JvDBGrid2", "Button2"},
+                             {"TabCartaCA", "Carta Correo Argentino", 12, "JvDBGrid1", "Button1"},
+                             {"TabSheet3", "OCA", 14, "JvDBGrid3", "Button3"},
+                             {"TabSheet4", "Andreani", 13, "JvDBGrid4", "Button4"}};
+    QPushButton* resets[4] = {};
+    QWidget* pages[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        m_tabs[i].grid->setObjectName(QString::fromLatin1(looks[i].grid));
+        pages[i] = buildTab(m_tabs[i], resets[i], i == 0);
+        pages[i]->setObjectName(QString::fromLatin1(looks[i].name));
+        resets[i]->setObjectName(QString::fromLatin1(looks[i].button));
+        PControlEmpresa->addTab(pages[i], ImageList::icon(ImageList::kMenu16, looks[i].icon),
+                                QString::fromUtf8(looks[i].caption));
+    }
+    TabSheet5 = pages[0];
+    TabCartaCA = pages[1];
+    TabSheet3 = pages[2];
+    TabSheet4 = pages[3];
+    Button2 = resets[0];
+    Button1 = resets[1];
+    Button3 = resets[2];
+    Button4 = resets[3];
+    connect(Button1, &QPushButton::clicked, this, &TfrmConfigCarta2::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TfrmConfigCarta2::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TfrmConfigCarta2::Button3Click);
+    connect(Button4, &QPushButton::clicked, this, &TfrmConfigCarta2::Button4Click);
+
+    RzDialogButtons1 = new QDialogButtonBox(this);
+    RzDialogButtons1->setObjectName(QStringLiteral("RzDialogButtons1"));
+    RzDialogButtons1->setGeometry(8, 462 - 36 + 5, 550 - 16, 26);
+    QPushButton* ok =
+        RzDialogButtons1->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    QPushButton* cancel =
+        RzDialogButtons1->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
+    QPushButton* help =
+        RzDialogButtons1->addButton(QStringLiteral("&Ayuda"), QDialogButtonBox::HelpRole);
+    for (QPushButton* b : {ok, cancel, help})
+        b->setFixedSize(75, 25);
+    ok->setObjectName(QStringLiteral("OK"));
+    cancel->setObjectName(QStringLiteral("Cancelar"));
+    help->setObjectName(QStringLiteral("Ayuda"));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &TfrmConfigCarta2::RzDialogButtons1ClickOk);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(help, &QPushButton::clicked, this, &TfrmConfigCarta2::RzDialogButtons1ClickHelp);
+}
+
+QWidget* TfrmConfigCarta2::buildTab(const Tab& tab, QPushButton*& reset, bool telegram) {
+    auto* page = new QWidget;
+    auto* label = new QLabel(
+        QStringLiteral("Posición inicial medida en mm desde borde izquierdo del documento"), page);
+    label->setGeometry(16, 24, 391, 16);
+
+    auto* model = new PositionGridModel(telegram ? PositionGridModel::Labels::Telegrama
+                                                 : PositionGridModel::Labels::CartaDocumento,
+                                        this);
+    model->setSourceModel(tab.table);
+    QTableView* grid = tab.grid;
+    grid->setParent(page);
+    grid->setModel(model);
+    grid->setItemDelegate(new PositionGridDelegate(
+        [this](const QString& text) {
+            error(QStringLiteral("Error"), QStringLiteral("'%1' no es un número válido").arg(text));
+        },
+        grid));
+    grid->setGeometry(16, 56, 505, 289);
+    grid->verticalHeader()->hide();
+    grid->verticalHeader()->setDefaultSectionSize(20);
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->horizontalHeader()->setFixedHeight(20);
+    grid->horizontalHeader()->setFont(tahoma13());
+    grid->setColumnWidth(FieldPositionTable::Campo, grid->fontMetrics().averageCharWidth() * 40);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                          QAbstractItemView::AnyKeyPressed);
+
+    auto* shift = new QPushButton(QStringLiteral("Desplazar todo..."), page);
+    shift->setObjectName(QStringLiteral("BtnDesplazar"));
+    shift->setToolTip(QStringLiteral("Mover todos los campos de este formulario a la vez"));
+    shift->setGeometry(16, 351, 150, 25);
+    const DocumentKind kind = tab.kind;
+    connect(shift, &QPushButton::clicked, this, [this, kind] {
+        double horizontal = 0, vertical = 0;
+        if (askShift && askShift(horizontal, vertical))
+            for (int i = 0; i < m_tabs.size(); ++i)
+                if (m_tabs[i].kind == kind)
+                    DesplazarTodo(i, horizontal, vertical);
+    });
+
+    reset = new QPushButton(QStringLiteral("Restablecer valores predeterminados"), page);
+    reset->setGeometry(288, 351, 233, 25);
+    return page;
+}
+
+const TfrmConfigCarta2::Tab& TfrmConfigCarta2::tab(DocumentKind kind) const {
+    for (const Tab& t : m_tabs)
+        if (t.kind == kind)
+            return t;
+    Q_UNREACHABLE();
+}
+
+void TfrmConfigCarta2::load(DocumentKind kind) {
+    FieldPositions::LevantaMargenes(m_templateOf(kind), m_store, *tab(kind).table);
+    QTableView* grid = tab(kind).grid;
+    grid->setCurrentIndex(grid->model()->index(0, 0));
+}
+
+void TfrmConfigCarta2::LevantaMargenesTelegrama() {
+    load(DocumentKind::Telegrama);
+}
+
+void TfrmConfigCarta2::LevantaMargenesCartaCA() {
+    load(DocumentKind::CartaDocumentoCA);
+}
+
+void TfrmConfigCarta2::LevantaMargenesCartaOCA() {
+    load(DocumentKind::CartaDocumentoOCA);
+}
+
+void TfrmConfigCarta2::LevantaMargenesCartaAndreani() {
+    load(DocumentKind::CartaDocumentoAndreani);
+}
+
+void TfrmConfigCarta2::LevantaMargenes() {
+    LevantaMargenesCartaCA();
+    LevantaMargenesTelegrama();
+    LevantaMargenesCartaAndreani();
+    LevantaMargenesCartaOCA();
+}
+
+void TfrmConfigCarta2::commitOpenEdits() {
+    // An edit still open in a grid counts: its editor has the focus inside the grid.
+    QWidget* focused = QApplication::focusWidget();
+    for (const Tab& t : m_tabs)
+        if (focused && t.grid->viewport()->isAncestorOf(focused))
+            QMetaObject::invokeMethod(t.grid, "commitData", Q_ARG(QWidget*, focused));
+}
+
+void TfrmConfigCarta2::SalvaMargenes() {
+    commitOpenEdits();
+    FieldPositions::SalvaMargenes(m_store, {{DocumentKind::CartaDocumentoCA, &TbTmp},
+                                            {DocumentKind::Telegrama, &TbTmpTele},
+                                            {DocumentKind::CartaDocumentoOCA, &TbTmpOCA},
+                                            {DocumentKind::CartaDocumentoAndreani, &TbAndreani}});
+}
+
+void TfrmConfigCarta2::DesplazarTodo(int tabIndex, double horizontal, double vertical) {
+    FieldPositionTable* table = m_tabs.at(tabIndex).table;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const FieldPositionTable::Row& r = table->rows().at(row);
+        table->setData(table->index(row, FieldPositionTable::Posicion), r.posicion + horizontal,
+                       Qt::EditRole);
+        table->setData(table->index(row, FieldPositionTable::Ancho), r.ancho + vertical,
+                       Qt::EditRole);
+    }
+}
+
+bool TfrmConfigCarta2::askShiftWithDialog(double& horizontal, double& vertical) {
+    QDialog ask(this);
+    ask.setObjectName(QStringLiteral("TfrmDesplazar"));
+    ask.setWindowTitle(QStringLiteral("Desplazar todo"));
+    auto* form = new QFormLayout;
+    auto* across = new QLineEdit(QLocale().toString(0.0, 'f', 2));
+    across->setObjectName(QStringLiteral("EditHorizontal"));
+    auto* down = new QLineEdit(QLocale().toString(0.0, 'f', 2));
+    down->setObjectName(QStringLiteral("EditVertical"));
+    form->addRow(QStringLiteral("Hacia la derecha (cm):"), across);
+    form->addRow(QStringLiteral("Hacia abajo (cm):"), down);
+    auto* buttons = new QDialogButtonBox;
+    buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::accepted, &ask, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &ask, &QDialog::reject);
+    auto* layout = new QVBoxLayout(&ask);
+    layout->addWidget(new QLabel(
+        QStringLiteral("Mueve todos los campos de este formulario; use números negativos "
+                       "para ir hacia la izquierda o hacia arriba.")));
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+    while (ask.exec() == QDialog::Accepted) {
+        bool okAcross = false, okDown = false;
+        horizontal = QLocale().toDouble(across->text().trimmed(), &okAcross);
+        vertical = QLocale().toDouble(down->text().trimmed(), &okDown);
+        if (okAcross && okDown && std::isfinite(horizontal) && std::isfinite(vertical))
+            return true;
+        error(QStringLiteral("Error"), QStringLiteral("Escriba dos números, en centímetros."));
+    }
+    return false;
+}
+
+void TfrmConfigCarta2::restore(DocumentKind kind) {
+    try {
+        FieldPositions::RestauraMargenes(m_templateOf(kind), m_store, *tab(kind).table);
+    } catch (const AppError& e) {
+        error(QStringLiteral("CORREO - VELDORAN"), e.message());
+        return;
+    }
+    information(QStringLiteral("Información"),
+                QStringLiteral("Valores por defecto establecidos para márgenes"));
+}
+
+void TfrmConfigCarta2::Button1Click() {
+    restore(DocumentKind::CartaDocumentoCA);
+}
+
+void TfrmConfigCarta2::Button2Click() {
+    restore(DocumentKind::Telegrama);
+}
+
+void TfrmConfigCarta2::Button3Click() {
+    restore(DocumentKind::CartaDocumentoOCA);
+}
+
+void TfrmConfigCarta2::Button4Click() {
+    restore(DocumentKind::CartaDocumentoAndreani);
+}
+
+void TfrmConfigCarta2::RzDialogButtons1ClickOk() {
+    try {
+        SalvaMargenes();
+    } catch (const AppError& e) {
+        error(QStringLiteral("CORREO - VELDORAN"), e.message());
+        return;
+    }
+    accept();
+}
+
+void TfrmConfigCarta2::RzDialogButtons1ClickHelp() {
+    information(QStringLiteral("Ayuda"),
+                QStringLiteral("Posición: Establece un valor en milímetros el cual  posicionará "
+                               "desde el márgen izquierdo donde comienza la escritura.\r\n"
+                               "Ancho: también en milímetros, determinará la cantidad de texto "
+                               "a mostrar / imprimirse de un campo.\r\n"
+                               "NOTA: Los números ingresados en negativo desplazará el texto "
+                               "hacia izquierda o hacia arriba, según corresponda"));
+}
+
+void TfrmConfigCarta2::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // FormShow: the Correo Argentino tab, every time.
+    PControlEmpresa->setCurrentIndex(1);
+}

@@ -1,0 +1,307 @@
+// The position dialog through its real widgets, offscreen, with a store in a scratch file
+// and the messages caught.
+#include "FieldPositions.h"
+#include "Fonts.h"
+#include "FormTemplate.h"
+#include "Margenes2Frm.h"
+#include "SettingsStore.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <map>
+#include <memory>
+
+namespace {
+
+struct Fixture {
+    QTemporaryDir dir;
+    QString file = dir.filePath("VELDORAN.conf");
+    SettingsStore store{file};
+    std::map<DocumentKind, FormTemplate> forms;
+    QStringList messages;
+    std::unique_ptr<TfrmConfigCarta2> dialog;
+
+    Fixture() {
+        for (DocumentKind kind : kAllKinds)
+            forms.emplace(kind, FormTemplate::forKind(kind));
+        dialog = std::make_unique<TfrmConfigCarta2>(
+            store, [this](DocumentKind kind) -> const FormTemplate& { return forms.at(kind); });
+        dialog->information = [this](const QString& t, const QString& m) {
+            messages << "information|" + t + "|" + m;
+        };
+        dialog->error = [this](const QString& t, const QString& m) {
+            messages << "error|" + t + "|" + m;
+        };
+        dialog->LevantaMargenes();
+    }
+    void show() {
+        dialog->show();
+        dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+    }
+    int storedValues() { return QSettings(file, QSettings::IniFormat).allKeys().size(); }
+    // The row of a field in a grid (rows are sorted by the stored name).
+    static int rowOf(QTableView* grid, const QString& campo) {
+        for (int row = 0; row < grid->model()->rowCount(); ++row)
+            if (grid->model()->index(row, 0).data(Qt::EditRole).toString() == campo)
+                return row;
+        return -1;
+    }
+    // Types into a cell of the real grid and presses Enter.
+    static void type(QTableView* grid, const QString& campo, int column, const QString& text,
+                     bool finish = true) {
+        const QModelIndex cell = grid->model()->index(rowOf(grid, campo), column);
+        grid->setCurrentIndex(cell);
+        grid->edit(cell);
+        auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(cell));
+        if (!editor)
+            editor = grid->viewport()->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        if (!finish)
+            return;
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The grid commits a finished edit from its event loop.
+        QCoreApplication::processEvents();
+    }
+};
+
+QString shown(QTableView* grid, const QString& campo, int column) {
+    return grid->model()->index(Fixture::rowOf(grid, campo), column).data().toString();
+}
+
+} // namespace
+
+class TestPositionsUi : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { registerFormFonts(); }
+    void cleanup() { QLocale::setDefault(QLocale::c()); }
+
+    void looksAsDesigned() {
+        Fixture f;
+        f.show();
+        TfrmConfigCarta2& d = *f.dialog;
+        QCOMPARE(d.windowTitle(), QString("Configuración de márgenes"));
+        QCOMPARE(d.size(), QSize(550, 462));
+        QCOMPARE(d.minimumSize(), d.maximumSize()); // not resizable
+        QStringList tabs;
+        for (int i = 0; i < d.PControlEmpresa->count(); ++i) {
+            tabs << d.PControlEmpresa->tabText(i);
+            QVERIFY(!d.PControlEmpresa->tabIcon(i).isNull());
+        }
+        QCOMPARE(tabs, (QStringList{"Telegrama", "Carta Correo Argentino", "OCA", "Andreani"}));
+        QCOMPARE(d.JvDBGrid1->geometry(), QRect(16, 56, 505, 289));
+        QCOMPARE(d.Button4->geometry(), QRect(288, 351, 233, 25));
+        QCOMPARE(d.Button4->text(), QString("Restablecer valores predeterminados"));
+        QCOMPARE(d.JvDBGrid2->verticalHeader()->defaultSectionSize(), 20);
+        QStringList titles;
+        for (int c = 0; c < 3; ++c)
+            titles << d.JvDBGrid1->model()->headerData(c, Qt::Horizontal).toString();
+        QCOMPARE(titles, (QStringList{"Campo", "Izq (cm)", "Tope (cm)"}));
+        QStringList buttons;
+        for (QAbstractButton* b : d.RzDialogButtons1->buttons())
+            buttons << b->text() + QString("%1x%2").arg(b->width()).arg(b->height());
+        buttons.sort();
+        QCOMPARE(buttons, (QStringList{"&Ayuda75x25", "Cancelar75x25", "OK75x25"}));
+        QVERIFY(d.TabCartaCA->findChild<QLabel*>()->text().startsWith(
+            "Posición inicial medida en mm desde borde izquierdo"));
+    }
+
+    void opensOnTheCorreoArgentinoTabEveryTime() {
+        Fixture f;
+        f.show();
+        QCOMPARE(f.dialog->PControlEmpresa->currentWidget(), f.dialog->TabCartaCA);
+        f.dialog->PControlEmpresa->setCurrentIndex(0);
+        f.dialog->hide();
+        f.show();
+        QCOMPARE(f.dialog->PControlEmpresa->currentWidget(), f.dialog->TabCartaCA);
+    }
+
+    void namesShowAsLabels_data() {
+        QTest::addColumn<bool>("telegram");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("DestCodigoB") << false << "DestCodigoB"
+                                     << "Abajo Destinatario Cód Postal ";
+        QTest::newRow("RemitenteT") << false << "RemitenteT"
+                                    << "Arriba Remitente ";
+        QTest::newRow("DestinatarioB") << false << "DestinatarioB"
+                                       << "Abajo Destinatario ";
+        QTest::newRow("RemProvinciaT") << false << "RemProvinciaT"
+                                       << "Arriba Remitente Provincia ";
+        QTest::newRow("DestCodPostal") << true << "DestCodPostal"
+                                       << "Destinatario Cód. Postal ";
+        QTest::newRow("REmDNI") << true << "REmDNI"
+                                << "Remitente DNI";
+        QTest::newRow("RemCodPostal") << true << "RemCodPostal"
+                                      << "Remitente Cód. Postal ";
+        QTest::newRow("DestNombre") << true << "DestNombre"
+                                    << "Destinatario Nombre";
+    }
+    void namesShowAsLabels() {
+        QFETCH(bool, telegram);
+        QFETCH(QString, campo);
+        QFETCH(QString, label);
+        Fixture f;
+        QTableView* grid = telegram ? f.dialog->JvDBGrid2 : f.dialog->JvDBGrid4;
+        QCOMPARE(shown(grid, campo, 0), label);
+        // Editing sees the stored name.
+        QCOMPARE(grid->model()->index(Fixture::rowOf(grid, campo), 0).data(Qt::EditRole).toString(),
+                 campo);
+    }
+
+    void cellColours_data() {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("sender, lower") << "RemitenteB" << QColor(0, 0, 255);
+        QTest::newRow("sender, upper") << "RemCodigoT" << QColor(0, 128, 0);
+        QTest::newRow("recipient, lower") << "DestProvinciaB" << QColor(128, 0, 0);
+        QTest::newRow("recipient, upper") << "DestinatarioT" << QColor(0, 0, 0);
+    }
+    void cellColours() {
+        QFETCH(QString, campo);
+        QFETCH(QColor, colour);
+        Fixture f;
+        QTableView* grid = f.dialog->JvDBGrid1;
+        const int row = Fixture::rowOf(grid, campo);
+        const QModelIndex name = grid->model()->index(row, 0);
+        QCOMPARE(name.data(Qt::ForegroundRole).value<QColor>(), colour);
+        QCOMPARE(name.data(Qt::BackgroundRole).value<QColor>(), QColor(192, 192, 192));
+        // Numbers are black; every second row is pale green.
+        const QModelIndex left = grid->model()->index(row, 1);
+        QCOMPARE(left.data(Qt::ForegroundRole).value<QColor>(), QColor(0, 0, 0));
+        if (row % 2 == 1)
+            QCOMPARE(left.data(Qt::BackgroundRole).value<QColor>(), QColor(189, 244, 203));
+        else
+            QVERIFY(!left.data(Qt::BackgroundRole).isValid());
+        // The telegram's names are all black, REmDNI included.
+        QTableView* tele = f.dialog->JvDBGrid2;
+        QCOMPARE(tele->model()
+                     ->index(Fixture::rowOf(tele, "REmDNI"), 0)
+                     .data(Qt::ForegroundRole)
+                     .value<QColor>(),
+                 QColor(0, 0, 0));
+    }
+
+    // Typed in the grid in an Argentine locale, stored in report units by OK.
+    void typingAndOk() {
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
+        Fixture f;
+        f.show();
+        QTableView* grid = f.dialog->JvDBGrid1;
+        QCOMPARE(shown(grid, "RemitenteT", 1), QString("2,50"));
+        // The left's editor shows up to 15 significant digits, the top's two decimals.
+        const int row = Fixture::rowOf(grid, "RemCodigoT");
+        QCOMPARE(grid->model()->index(row, 2).data(Qt::EditRole).toString(), QString("5,75"));
+        QVERIFY(grid->model()->index(row, 1).data(Qt::EditRole).toString().startsWith("2,5"));
+        Fixture::type(grid, "RemitenteT", 1, "3,25");
+        QCOMPARE(shown(grid, "RemitenteT", 1), QString("3,25"));
+        Fixture::type(grid, "RemitenteT", 2, "tres");
+        QCOMPARE(shown(grid, "RemitenteT", 2), QString("4,00")); // refused, unchanged
+        QCOMPARE(f.messages, QStringList{"error|Error|'tres' no es un número válido"});
+        // Left open in its cell when OK is pressed: it counts.
+        Fixture::type(grid, "DestinatarioB", 2, "-0,5", false);
+        QPushButton* ok = f.dialog->findChild<QPushButton*>("OK");
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QCOMPARE(f.dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(f.storedValues(), 146); // every row of every form, the Andreani tab unvisited
+        QCOMPARE(f.store.ReadFloat("Telegrama\\CartaDocumentoCA\\RemitenteT_izq", 0),
+                 3.25 * 37.79527559);
+        QCOMPARE(f.store.ReadFloat("Telegrama\\CartaDocumentoCA\\DestinatarioB_tope", 0),
+                 -0.5 * 37.79527559);
+    }
+
+    void cancelSavesNothingAndHelpStays() {
+        Fixture f;
+        f.show();
+        f.dialog->TbTmp.setData(f.dialog->TbTmp.index(0, 1), 7.0, Qt::EditRole);
+        QTest::mouseClick(f.dialog->findChild<QPushButton*>("Ayuda"), Qt::LeftButton);
+        QVERIFY(f.dialog->isVisible());
+        QCOMPARE(f.messages.size(), 1);
+        QVERIFY(f.messages[0].startsWith("information|Ayuda|Posición: Establece un valor en "
+                                         "milímetros el cual  posicionará"));
+        QVERIFY(f.messages[0].endsWith("según corresponda"));
+        QCOMPARE(f.messages[0].count("\r\n"), 2);
+        QTest::keyClick(f.dialog.get(), Qt::Key_Escape);
+        QVERIFY(!f.dialog->isVisible());
+        QCOMPARE(f.storedValues(), 0);
+        // Reopening rebuilds the tables: the edit is gone.
+        f.dialog->LevantaMargenes();
+        QVERIFY(f.dialog->TbTmp.rows()[0].posicion != 7.0);
+    }
+
+    // A reset writes that form's defaults at once and rebuilds its tab only.
+    void resetOneTab() {
+        Fixture f;
+        f.show();
+        f.dialog->TbTmpOCA.setData(f.dialog->TbTmpOCA.index(0, 1), 9.0, Qt::EditRole);
+        f.dialog->TbTmpTele.setData(f.dialog->TbTmpTele.index(0, 1), 8.0, Qt::EditRole);
+        f.dialog->PControlEmpresa->setCurrentWidget(f.dialog->TabSheet3);
+        QTest::mouseClick(f.dialog->Button3, Qt::LeftButton);
+        QCOMPARE(f.messages, QStringList{"information|Información|Valores por defecto "
+                                         "establecidos para márgenes"});
+        QVERIFY(std::abs(f.dialog->TbTmpOCA.rows()[0].posicion - 11.50) < 0.005);
+        QCOMPARE(f.dialog->TbTmpTele.rows()[0].posicion, 8.0);
+        QCOMPARE(f.storedValues(), 40);                  // the OCA section only
+        QTest::keyClick(f.dialog.get(), Qt::Key_Escape); // kept though cancelled
+        QCOMPARE(f.storedValues(), 40);
+    }
+
+    // "Desplazar todo" moves every row of one tab, as if typed.
+    void shiftEveryRowOfOneTab() {
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
+        Fixture f;
+        f.show();
+        const auto before = f.dialog->TbAndreani.rows();
+        const auto others = f.dialog->TbTmp.rows();
+        f.dialog->askShift = [](double& h, double& v) {
+            h = 0.20;
+            v = -0.10;
+            return true;
+        };
+        f.dialog->PControlEmpresa->setCurrentWidget(f.dialog->TabSheet4);
+        QTest::mouseClick(f.dialog->TabSheet4->findChild<QPushButton*>("BtnDesplazar"),
+                          Qt::LeftButton);
+        const auto after = f.dialog->TbAndreani.rows();
+        QCOMPARE(after.size(), 20);
+        for (int i = 0; i < after.size(); ++i) {
+            QCOMPARE(after[i].posicion, before[i].posicion + 0.20);
+            QCOMPARE(after[i].ancho, before[i].ancho - 0.10);
+        }
+        for (int i = 0; i < others.size(); ++i)
+            QCOMPARE(f.dialog->TbTmp.rows()[i].posicion, others[i].posicion);
+        QCOMPARE(f.storedValues(), 0); // nothing stored before OK
+    }
+
+    // The shift dialog itself: amounts typed in the user's locale.
+    void shiftDialogReadsTheLocale() {
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
+        Fixture f;
+        double h = 0, v = 0;
+        QTimer::singleShot(0, [&] {
+            auto* ask = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            QVERIFY(ask);
+            ask->findChild<QLineEdit*>("EditHorizontal")->setText("0,2");
+            ask->findChild<QLineEdit*>("EditVertical")->setText("-1,5");
+            ask->accept();
+        });
+        QVERIFY(f.dialog->askShift(h, v));
+        QCOMPARE(h, 0.2);
+        QCOMPARE(v, -1.5);
+    }
+};
+
+QTEST_MAIN(TestPositionsUi)
+#include "tst_positions_ui.moc"
