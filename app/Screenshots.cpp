@@ -7,12 +7,15 @@
 #include "FormRenderer.h"
 #include "FormTemplate.h"
 #include "MainFrm.h"
+#include "Margenes2Frm.h"
 #include "SelEmpresaFrm.h"
+#include "SettingsStore.h"
 #include "TelegramaFrame.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
 
@@ -47,6 +50,15 @@ bool shootWindows(const QDir& dir) {
     }
     ok = save(selEmpresa, dir, selEmpresa.objectName()) && ok;
     ok = save(about, dir, about.objectName()) && ok;
+    // The position dialog with the forms' default positions, from a scratch store.
+    QTemporaryDir scratch;
+    SettingsStore store(scratch.filePath(QStringLiteral("VELDORAN.conf")));
+    TfrmConfigCarta2 positions(
+        store,
+        [&main](DocumentKind kind) -> const FormTemplate& { return main.formTemplate(kind); },
+        &main);
+    positions.LevantaMargenes();
+    ok = save(positions, dir, positions.objectName()) && ok;
     main.hide();
     return ok;
 }
