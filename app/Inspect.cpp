@@ -3,6 +3,7 @@
 #include "AppError.h"
 #include "Document.h"
 #include "DocumentFile.h"
+#include "FormKeys.h"
 #include "WordCount.h"
 
 #include <QCommandLineParser>
@@ -14,17 +15,6 @@
 #include <cstdio>
 
 namespace {
-
-struct FormOption {
-    const char* name;
-    DocumentKind kind;
-};
-const FormOption kFormOptions[] = {
-    {"telegrama", DocumentKind::Telegrama},
-    {"ca", DocumentKind::CartaDocumentoCA},
-    {"oca", DocumentKind::CartaDocumentoOCA},
-    {"andreani", DocumentKind::CartaDocumentoAndreani},
-};
 
 QString alignmentName(Qt::Alignment alignment) {
     if (alignment & Qt::AlignJustify)
@@ -112,9 +102,7 @@ int runInspect(const QStringList& arguments) {
     std::optional<DocumentKind> kind;
     if (parser.isSet(QStringLiteral("form"))) {
         const QString form = parser.value(QStringLiteral("form")).toLower();
-        for (const FormOption& option : kFormOptions)
-            if (form == QLatin1String(option.name))
-                kind = option.kind;
+        kind = kindOfFormKey(form);
         if (!kind) {
             printError(QStringLiteral("Formulario desconocido: %1").arg(form));
             return 1;

@@ -13,6 +13,10 @@ StartMode startModeOf(const QStringList& arguments) {
         return StartMode::Inspect;
     if (first == QLatin1String("--screenshot"))
         return StartMode::Screenshot;
+    if (first == QLatin1String("--export-positions"))
+        return StartMode::ExportPositions;
+    if (first == QLatin1String("--import-positions"))
+        return StartMode::ImportPositions;
     return StartMode::Window;
 }
 

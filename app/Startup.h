@@ -4,7 +4,7 @@
 
 // What the program's first argument asks for. Its own options count only as the first
 // argument; otherwise the first argument names a document and the rest is ignored.
-enum class StartMode { Window, Inspect, Screenshot };
+enum class StartMode { Window, Inspect, Screenshot, ExportPositions, ImportPositions };
 StartMode startModeOf(const QStringList& arguments); // arguments without the program's name
 
 // The application-wide settings every face of the program shares: name, icon, Spanish

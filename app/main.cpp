@@ -1,6 +1,7 @@
 #include "FirstPaintProbe.h"
 #include "Inspect.h"
 #include "MainFrm.h"
+#include "PositionsCli.h"
 #include "Screenshots.h"
 #include "Startup.h"
 
@@ -15,7 +16,8 @@ int main(int argc, char** argv) {
     // The command-line faces never open a window, also where there is no display.
     if (mode != StartMode::Window && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (mode == StartMode::Inspect) {
+    if (mode == StartMode::Inspect || mode == StartMode::ExportPositions ||
+        mode == StartMode::ImportPositions) {
         // stderr carries only the error text, for the scripts that read it.
         qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& msg) {
             if (type == QtCriticalMsg || type == QtFatalMsg)
@@ -30,6 +32,10 @@ int main(int argc, char** argv) {
         return runInspect(QApplication::arguments());
     if (mode == StartMode::Screenshot)
         return runScreenshots(arguments.value(1, QStringLiteral("screenshots")));
+    if (mode == StartMode::ExportPositions)
+        return runExportPositions(arguments);
+    if (mode == StartMode::ImportPositions)
+        return runImportPositions(arguments);
 
     // The main window, living until the end; it builds its dialogs and the panels of its
     // forms the first time each is needed, so that start-up makes only what is on screen.

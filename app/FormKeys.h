@@ -1,0 +1,26 @@
+#pragma once
+
+#include "DocumentKind.h"
+
+#include <QString>
+#include <optional>
+
+// The names the command line gives the four forms: telegrama, ca, oca, andreani.
+struct FormKey {
+    const char* name;
+    DocumentKind kind;
+};
+inline constexpr FormKey kFormKeys[] = {
+    {"telegrama", DocumentKind::Telegrama},
+    {"ca", DocumentKind::CartaDocumentoCA},
+    {"oca", DocumentKind::CartaDocumentoOCA},
+    {"andreani", DocumentKind::CartaDocumentoAndreani},
+};
+
+// The kind a form name stands for (exactly as written), or none.
+inline std::optional<DocumentKind> kindOfFormKey(const QString& key) {
+    for (const FormKey& form : kFormKeys)
+        if (key == QLatin1String(form.name))
+            return form.kind;
+    return std::nullopt;
+}

@@ -1,0 +1,479 @@
+// The field positions as a JSON file, end to end: the real program run on a scratch store.
+#include "PositionsCli.h"
+#include "SettingsStore.h"
+#include "Startup.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+
+Q_DECLARE_METATYPE(StartMode)
+
+namespace {
+
+constexpr double kUnitsPerCm = 37.79527559;
+
+struct Run {
+    int exitCode;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Runs the program with `configHome` as the user's configuration folder.
+Run run(const QStringList& args, const QString& configHome) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", configHome);
+    process.setProcessEnvironment(env);
+    process.start(APP_PATH, args);
+    if (!process.waitForFinished(30000))
+        qFatal("the program did not finish");
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+QString storePath(const QTemporaryDir& configHome) {
+    return configHome.filePath("VELDORAN.conf");
+}
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// The exported file of the store in `configHome`.
+QByteArray exportOf(const QTemporaryDir& configHome, const QTemporaryDir& work) {
+    const QString path = work.filePath("export.json");
+    QFile::remove(path);
+    const Run result = run({"--export-positions", path}, configHome.path());
+    if (result.exitCode != 0)
+        qWarning("export failed: %s", result.err.constData());
+    return readAll(path);
+}
+
+double cmOf(const QJsonObject& forms, const QString& form, const QString& field,
+            const QString& key) {
+    return forms[form].toObject()[field].toObject()[key].toDouble(std::nan(""));
+}
+
+} // namespace
+
+class TestPositionsCli : public QObject {
+    Q_OBJECT
+private slots:
+    void startMode_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<StartMode>("mode");
+        QTest::newRow("export") << QStringList{"--export-positions", "x.json"}
+                                << StartMode::ExportPositions;
+        QTest::newRow("import") << QStringList{"--import-positions", "x.json"}
+                                << StartMode::ImportPositions;
+        QTest::newRow("export without file")
+            << QStringList{"--export-positions"} << StartMode::ExportPositions;
+        QTest::newRow("export after a document")
+            << QStringList{"CARTA.FRD", "--export-positions", "x.json"} << StartMode::Window;
+        QTest::newRow("import after a document")
+            << QStringList{"CARTA.FRD", "--import-positions", "x.json"} << StartMode::Window;
+        QTest::newRow("other letter case")
+            << QStringList{"--Export-Positions", "x.json"} << StartMode::Window;
+        QTest::newRow("inspect") << QStringList{"--inspect", "x.frd"} << StartMode::Inspect;
+    }
+    void startMode() {
+        QFETCH(QStringList, arguments);
+        QFETCH(StartMode, mode);
+        QCOMPARE(startModeOf(arguments), mode);
+    }
+
+    // After a document's name the option is no option: the program opens its window
+    // instead, and writes no file.
+    void optionAfterADocumentDoesNotExport() {
+        QTemporaryDir configHome, work;
+        const QString target = work.filePath("x.json");
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", configHome.path());
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        process.setProcessEnvironment(env);
+        process.start(APP_PATH, {work.filePath("CARTA.FRD"), "--export-positions", target});
+        QVERIFY(process.waitForStarted());
+        const bool finished = process.waitForFinished(1500);
+        if (!finished) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+        QVERIFY(!QFile::exists(target));
+    }
+
+    void exportCountsEveryField_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<int>("fields");
+        QTest::newRow("telegrama") << "telegrama" << 13;
+        QTest::newRow("ca") << "ca" << 20;
+        QTest::newRow("oca") << "oca" << 20;
+        QTest::newRow("andreani") << "andreani" << 20;
+    }
+    void exportCountsEveryField() {
+        QFETCH(QString, form);
+        QFETCH(int, fields);
+        QTemporaryDir configHome, work;
+        const QJsonObject forms = QJsonDocument::fromJson(exportOf(configHome, work)).object();
+        QCOMPARE(forms.keys(), (QStringList{"andreani", "ca", "oca", "telegrama"}));
+        const QJsonObject kindFields = forms[form].toObject();
+        QCOMPARE(kindFields.size(), fields);
+        for (const QJsonValue& value : kindFields) {
+            const QJsonObject field = value.toObject();
+            QCOMPARE(field.keys(), (QStringList{"left_cm", "top_cm"}));
+            QVERIFY(field["left_cm"].isDouble());
+            QVERIFY(field["top_cm"].isDouble());
+        }
+        QVERIFY(!QFile::exists(storePath(configHome))); // exporting writes nothing to the store
+    }
+
+    void exportDefaults_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<double>("leftCm");
+        QTest::addColumn<double>("topCm");
+        // 41.57480315 and 139.84261 units.
+        QTest::newRow("telegrama DestNombre") << "telegrama"
+                                              << "DestNombre" << 1.1 << 3.7000023896;
+        // 414.61417323 and 179.52755906 units.
+        QTest::newRow("telegrama REmDNI") << "telegrama"
+                                          << "REmDNI" << 10.97 << 4.75;
+        // 94.48818898 and 151.18110236 units.
+        QTest::newRow("ca RemitenteT") << "ca"
+                                       << "RemitenteT" << 2.5 << 4.0;
+        // 640.62992126 and 570.70866142 units.
+        QTest::newRow("ca DestProvinciaB") << "ca"
+                                           << "DestProvinciaB" << 16.95 << 15.1;
+        // 45.35433803 and 75.59053898 units.
+        QTest::newRow("oca RemitenteT") << "oca"
+                                        << "RemitenteT" << 1.2000001937 << 1.9999996772;
+        // 528.26778 and 170.07874016 units.
+        QTest::newRow("andreani DestLocalidadT") << "andreani"
+                                                 << "DestLocalidadT" << 13.9770850127 << 4.5;
+    }
+    void exportDefaults() {
+        QFETCH(QString, form);
+        QFETCH(QString, field);
+        QFETCH(double, leftCm);
+        QFETCH(double, topCm);
+        QTemporaryDir configHome, work;
+        const QJsonObject forms = QJsonDocument::fromJson(exportOf(configHome, work)).object();
+        QVERIFY(std::abs(cmOf(forms, form, field, "left_cm") - leftCm) < 1e-8);
+        QVERIFY(std::abs(cmOf(forms, form, field, "top_cm") - topCm) < 1e-8);
+    }
+
+    // A stored value wins over the design position; the other fields keep theirs.
+    void exportStoredValue() {
+        QTemporaryDir configHome, work;
+        {
+            SettingsStore store(storePath(configHome));
+            store.WriteFloat("Telegrama\\CartaDocumentoCA\\RemitenteT_izq", 100.0);
+            store.WriteFloat("Telegrama\\Telegrama\\DestNombre_tope", -18.897637795);
+            store.Flush();
+        }
+        const QJsonObject forms = QJsonDocument::fromJson(exportOf(configHome, work)).object();
+        QCOMPARE(cmOf(forms, "ca", "RemitenteT", "left_cm"), 100.0 / kUnitsPerCm);
+        QVERIFY(std::abs(cmOf(forms, "ca", "RemitenteT", "left_cm") - 2.6458333334) < 1e-8);
+        QCOMPARE(cmOf(forms, "ca", "RemitenteT", "top_cm"), 4.0);
+        QVERIFY(std::abs(cmOf(forms, "telegrama", "DestNombre", "top_cm") + 0.5) < 1e-8);
+        QVERIFY(std::abs(cmOf(forms, "telegrama", "DestNombre", "left_cm") - 1.1) < 1e-8);
+    }
+
+    void exportCannotWrite() {
+        QTemporaryDir configHome, work;
+        const QString target = work.filePath("missing-folder/x.json");
+        const Run result = run({"--export-positions", target}, configHome.path());
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.err.contains("No se exportaron las posiciones"), result.err);
+        QVERIFY(!QFile::exists(target));
+    }
+
+    void importStoresOnlyTheNamedField_data() {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("leftPath");
+        QTest::addColumn<double>("leftCm");
+        QTest::addColumn<double>("leftUnits");
+        QTest::addColumn<double>("topCm");
+        QTest::addColumn<double>("topUnits");
+        QTest::newRow("ca RemitenteT")
+            << QByteArray(R"({"ca": {"RemitenteT": {"left_cm": 3, "top_cm": 4.5}}})")
+            << "Telegrama/CartaDocumentoCA/RemitenteT" << 3.0 << 113.38582677 << 4.5
+            << 170.078740155;
+        QTest::newRow("telegrama REmDNI, odd decimals")
+            << QByteArray(R"({"telegrama": {"REmDNI": {"top_cm": 3.14159265, "left_cm": -0.5}}})")
+            << "Telegrama/Telegrama/REmDNI" << -0.5 << -18.897637795 << 3.14159265
+            << 118.73735999827;
+        QTest::newRow("andreani DestCodigoB, zero")
+            << QByteArray(R"({"andreani": {"DestCodigoB": {"left_cm": 0, "top_cm": 12}}})")
+            << "Telegrama/CartaDocumentoAndreani/DestCodigoB" << 0.0 << 0.0 << 12.0 << 453.54330708;
+        QTest::newRow("oca in an empty form list")
+            << QByteArray(
+                   R"({"telegrama": {}, "oca": {"RemCodigoB": {"left_cm": 1e-3, "top_cm": 20}}})")
+            << "Telegrama/CartaDocumentoOCA/RemCodigoB" << 0.001 << 0.03779527559 << 20.0
+            << 755.9055118;
+    }
+    void importStoresOnlyTheNamedField() {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, leftPath);
+        QFETCH(double, leftCm);
+        QFETCH(double, leftUnits);
+        QFETCH(double, topCm);
+        QFETCH(double, topUnits);
+        QTemporaryDir configHome, work;
+        const QString file = work.filePath("in.json");
+        writeAll(file, json);
+        const Run result = run({"--import-positions", file}, configHome.path());
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.err, QByteArray());
+
+        QSettings raw(storePath(configHome), QSettings::IniFormat);
+        QCOMPARE(raw.allKeys(), (QStringList{leftPath + "_izq", leftPath + "_tope"}));
+        const SettingsStore store(storePath(configHome));
+        const QString keyPath = QString(leftPath).replace('/', '\\');
+        const double left = store.ReadFloat(keyPath + "_izq", std::nan(""));
+        const double top = store.ReadFloat(keyPath + "_tope", std::nan(""));
+        QVERIFY2(std::abs(left - leftUnits) < 1e-8, qPrintable(QString::number(left, 'g', 17)));
+        QVERIFY2(std::abs(top - topUnits) < 1e-8, qPrintable(QString::number(top, 'g', 17)));
+        QCOMPARE(left / kUnitsPerCm, leftCm);
+        QCOMPARE(top / kUnitsPerCm, topCm);
+    }
+
+    // What was stored before and the file does not name stays as it was.
+    void importKeepsOtherStoredValues() {
+        QTemporaryDir configHome, work;
+        {
+            SettingsStore store(storePath(configHome));
+            store.WriteFloat("Telegrama\\CartaDocumentoCA\\RemitenteT_izq", 100.0);
+            store.WriteFloat("Telegrama\\Telegrama\\DestNombre_tope", 7.25);
+            store.Flush();
+        }
+        const QString file = work.filePath("in.json");
+        writeAll(file, R"({"ca": {"RemitenteT": {"left_cm": 2, "top_cm": 3}}})");
+        QCOMPARE(run({"--import-positions", file}, configHome.path()).exitCode, 0);
+        const SettingsStore store(storePath(configHome));
+        QCOMPARE(store.ReadFloat("Telegrama\\CartaDocumentoCA\\RemitenteT_izq", -1) / kUnitsPerCm,
+                 2.0);
+        QCOMPARE(store.ReadFloat("Telegrama\\CartaDocumentoCA\\RemitenteT_tope", -1) / kUnitsPerCm,
+                 3.0);
+        QCOMPARE(store.ReadFloat("Telegrama\\Telegrama\\DestNombre_tope", -1), 7.25);
+        QCOMPARE(store.ReadFloat("Telegrama\\Telegrama\\DestNombre_izq", -1), -1.0);
+        QCOMPARE(store.ReadFloat("Telegrama\\CartaDocumentoCA\\DestinatarioT_izq", -1), -1.0);
+    }
+
+    // Export, import into a fresh store, export again: the same bytes.
+    void roundTrip_data() {
+        QTest::addColumn<QStringList>("edits"); // "form/field/key"
+        QTest::addColumn<QList<double>>("values");
+        QTest::newRow("design positions") << QStringList() << QList<double>();
+        QTest::newRow("odd decimals")
+            << QStringList{"telegrama/DestNombre/left_cm", "ca/RemitenteT/top_cm",
+                           "oca/DestProvinciaB/left_cm", "andreani/RemCodigoT/top_cm"}
+            << QList<double>{3.14159265, -0.5, 12.345678901234, 0.1};
+        QTest::newRow("long and tiny")
+            << QStringList{"telegrama/RemFecha/top_cm", "ca/DestCodigoB/left_cm",
+                           "andreani/DestinatarioB/left_cm"}
+            << QList<double>{29.699999999999999, 1e-9, 2.718281828459045};
+    }
+    void roundTrip() {
+        QFETCH(QStringList, edits);
+        QFETCH(QList<double>, values);
+        QTemporaryDir empty, first, second, work;
+        const QByteArray design = exportOf(empty, work);
+        QVERIFY(!design.isEmpty());
+
+        QJsonObject forms = QJsonDocument::fromJson(design).object();
+        for (qsizetype i = 0; i < edits.size(); ++i) {
+            const QStringList path = edits[i].split('/');
+            QJsonObject form = forms[path[0]].toObject();
+            QJsonObject field = form[path[1]].toObject();
+            QVERIFY(field.contains(path[2]));
+            field[path[2]] = values[i];
+            form[path[1]] = field;
+            forms[path[0]] = form;
+        }
+        const QString source = work.filePath("source.json");
+        writeAll(source, QJsonDocument(forms).toJson());
+        QCOMPARE(run({"--import-positions", source}, first.path()).exitCode, 0);
+        const QByteArray once = exportOf(first, work);
+        if (edits.isEmpty())
+            QCOMPARE(once, design);
+        const QJsonObject onceForms = QJsonDocument::fromJson(once).object();
+        for (qsizetype i = 0; i < edits.size(); ++i) {
+            const QStringList path = edits[i].split('/');
+            const double read = cmOf(onceForms, path[0], path[1], path[2]);
+            QVERIFY2(std::abs(read - values[i]) < 1e-12, qPrintable(edits[i]));
+        }
+
+        const QString onceFile = work.filePath("once.json");
+        writeAll(onceFile, once);
+        QCOMPARE(run({"--import-positions", onceFile}, second.path()).exitCode, 0);
+        QCOMPARE(exportOf(second, work), once);
+    }
+
+    // The units stored for a centimetre value read back as that value.
+    void unitsFromCentimetres_data() {
+        QTest::addColumn<double>("units");
+        QTest::newRow("DestNombre top") << 139.84261;
+        QTest::newRow("RemitenteT left") << 94.48818898;
+        QTest::newRow("four centimetres") << 151.18110236;
+        QTest::newRow("long literal") << 217.322834645669;
+        QTest::newRow("tiny") << 1e-7;
+        QTest::newRow("negative") << -18.897637795;
+        QTest::newRow("large") << 123456.789;
+        QTest::newRow("one") << 1.0;
+        QTest::newRow("a third") << 0.3333333333333333;
+    }
+    void unitsFromCentimetres() {
+        QFETCH(double, units);
+        const double cm = units / kUnitsPerCm;
+        const double back = PositionsCli::unitsFromCentimetres(cm);
+        QCOMPARE(back / kUnitsPerCm, cm);
+        QVERIFY(std::abs(back - units) <= 4 * std::abs(std::nextafter(units, 0.0) - units));
+    }
+
+    void badFileChangesNothing_data() {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QByteArray>("named"); // what the message must name
+        QTest::newRow("not JSON") << QByteArray("hola") << QByteArray("no es JSON válido");
+        QTest::newRow("cut short") << QByteArray(R"({"ca": {"RemitenteT": {"left_cm": 2)")
+                                   << QByteArray("no es JSON válido");
+        QTest::newRow("empty file") << QByteArray() << QByteArray("vacío");
+        QTest::newRow("blank file") << QByteArray(" \n") << QByteArray("vacío");
+        QTest::newRow("array at top")
+            << QByteArray(R"([{"ca": {}}])") << QByteArray("debe contener un objeto");
+        QTest::newRow("number at top") << QByteArray("12") << QByteArray("no es JSON válido");
+        QTest::newRow("unknown form")
+            << QByteArray(R"({"correo": {"RemitenteT": {"left_cm": 2, "top_cm": 3}}})")
+            << QByteArray("formulario desconocido \"correo\"");
+        QTest::newRow("kind name as form")
+            << QByteArray(R"({"Telegrama": {}})") << QByteArray("formulario desconocido");
+        QTest::newRow("form not an object")
+            << QByteArray(R"({"oca": [1, 2]})") << QByteArray("\"oca\" debe ser un objeto");
+        QTest::newRow("unknown field")
+            << QByteArray(R"({"telegrama": {"RemitenteT": {"left_cm": 2, "top_cm": 3}}})")
+            << QByteArray("campo desconocido \"RemitenteT\" en el formulario \"telegrama\"");
+        QTest::newRow("field name in other case")
+            << QByteArray(R"({"telegrama": {"RemDNI": {"left_cm": 2, "top_cm": 3}}})")
+            << QByteArray("campo desconocido \"RemDNI\"");
+        QTest::newRow("field not an object")
+            << QByteArray(R"({"ca": {"RemitenteT": 2.5}})")
+            << QByteArray("\"RemitenteT\" del formulario \"ca\" debe ser un objeto");
+        QTest::newRow("number as text")
+            << QByteArray(R"({"ca": {"RemitenteT": {"left_cm": "3", "top_cm": 4}}})")
+            << QByteArray("\"left_cm\" del campo \"RemitenteT\" del formulario \"ca\" no es un "
+                          "número");
+        QTest::newRow("null value")
+            << QByteArray(R"({"ca": {"RemitenteT": {"left_cm": 3, "top_cm": null}}})")
+            << QByteArray("\"top_cm\" del campo \"RemitenteT\" del formulario \"ca\" no es un "
+                          "número");
+        QTest::newRow("missing top") << QByteArray(R"({"ca": {"RemitenteT": {"left_cm": 3}}})")
+                                     << QByteArray("falta \"top_cm\" del campo \"RemitenteT\"");
+        QTest::newRow("unknown key")
+            << QByteArray(R"({"ca": {"RemitenteT": {"left_cm": 3, "top_cm": 4, "left": 1}}})")
+            << QByteArray("clave desconocida \"left\"");
+        QTest::newRow("beyond double range")
+            << QByteArray(R"({"ca": {"RemitenteT": {"left_cm": 1e400, "top_cm": 4}}})")
+            << QByteArray("número");
+        QTest::newRow("centimetres beyond the units' range")
+            << QByteArray(R"({"ca": {"RemitenteT": {"left_cm": 1e307, "top_cm": 4}}})")
+            << QByteArray("\"left_cm\" del campo \"RemitenteT\" del formulario \"ca\" está "
+                          "fuera de rango");
+        QTest::newRow("NaN") << QByteArray(
+                                    R"({"ca": {"RemitenteT": {"left_cm": NaN, "top_cm": 4}}})")
+                             << QByteArray("no es JSON válido");
+        QTest::newRow("Infinity")
+            << QByteArray(R"({"ca": {"RemitenteT": {"left_cm": Infinity, "top_cm": 4}}})")
+            << QByteArray("no es JSON válido");
+        // Forms are checked in key order: the good one comes first and is not written either.
+        QTest::newRow("good field, then a bad one")
+            << QByteArray(R"({"andreani": {"RemitenteT": {"left_cm": 1, "top_cm": 2}},)"
+                          R"( "telegrama": {"DestNombre": {"left_cm": 1}}})")
+            << QByteArray("falta \"top_cm\" del campo \"DestNombre\" del formulario "
+                          "\"telegrama\"");
+        QTest::newRow("good field, then a bad one in the same form")
+            << QByteArray(R"({"ca": {"DestCodigoB": {"left_cm": 1, "top_cm": 2},)"
+                          R"( "RemitenteT": {"left_cm": 1, "top_cm": "x"}}})")
+            << QByteArray("\"top_cm\" del campo \"RemitenteT\"");
+    }
+    void badFileChangesNothing() {
+        QFETCH(QByteArray, json);
+        QFETCH(QByteArray, named);
+        for (const bool storeExists : {false, true}) {
+            QTemporaryDir configHome, work;
+            if (storeExists) {
+                SettingsStore store(storePath(configHome));
+                store.WriteFloat("Telegrama\\CartaDocumentoCA\\RemitenteT_izq", 100.0);
+                store.WriteFloat("Telegrama\\CartaDocumentoAndreani\\RemitenteT_tope", 5.0);
+                store.Flush();
+            }
+            const QByteArray before = readAll(storePath(configHome));
+            QCOMPARE(before.isEmpty(), !storeExists);
+            const QString file = work.filePath("in.json");
+            writeAll(file, json);
+
+            const Run result = run({"--import-positions", file}, configHome.path());
+            QCOMPARE(result.exitCode, 1);
+            QVERIFY2(result.err.startsWith("No se importaron las posiciones de \"" + file.toUtf8() +
+                                           "\": "),
+                     result.err);
+            QVERIFY2(result.err.contains(named), result.err);
+            QCOMPARE(result.err.count('\n'), 1);
+            QCOMPARE(QFile::exists(storePath(configHome)), storeExists);
+            QCOMPARE(readAll(storePath(configHome)), before);
+        }
+    }
+
+    void missingFile() {
+        QTemporaryDir configHome, work;
+        const Run result =
+            run({"--import-positions", work.filePath("nothing.json")}, configHome.path());
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.err.startsWith("No se pudo leer el archivo"), result.err);
+        QVERIFY(!QFile::exists(storePath(configHome)));
+    }
+
+    void usage_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("usage");
+        QTest::newRow("export without file")
+            << QStringList{"--export-positions"}
+            << QByteArray("Uso: correo-veldoran --export-positions ARCHIVO.json\n");
+        QTest::newRow("import without file")
+            << QStringList{"--import-positions"}
+            << QByteArray("Uso: correo-veldoran --import-positions ARCHIVO.json\n");
+        QTest::newRow("empty file name")
+            << QStringList{"--import-positions", ""}
+            << QByteArray("Uso: correo-veldoran --import-positions ARCHIVO.json\n");
+        QTest::newRow("two files")
+            << QStringList{"--export-positions", "a.json", "b.json"}
+            << QByteArray("Uso: correo-veldoran --export-positions ARCHIVO.json\n");
+    }
+    void usage() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, usage);
+        QTemporaryDir configHome;
+        const Run result = run(arguments, configHome.path());
+        QCOMPARE(result.exitCode, 2);
+        QCOMPARE(result.err, usage);
+        QCOMPARE(result.out, QByteArray());
+        QVERIFY(!QFile::exists(storePath(configHome)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPositionsCli)
+#include "tst_positions_cli.moc"
