@@ -346,6 +346,51 @@ private slots:
         QVERIFY(std::abs(back - units) <= 4 * std::abs(std::nextafter(units, 0.0) - units));
     }
 
+    // Copies of the program writing the store at once each keep what the others wrote: the
+    // store is locked while one writes, and read again before it is written.
+    void copiesWritingAtOnceLoseNothing() {
+        QTemporaryDir configHome;
+        QTemporaryDir files;
+        const QStringList forms{"telegrama", "ca", "oca", "andreani"};
+        const QStringList fields{"DestNombre", "RemitenteT", "RemitenteB", "DestinatarioT"};
+        QList<QProcess*> copies;
+        for (int round = 0; round < 3; ++round)
+            for (int i = 0; i < 4; ++i) {
+                const QString path = files.filePath(QString("%1-%2.json").arg(i).arg(round));
+                QFile json(path);
+                QVERIFY(json.open(QIODevice::WriteOnly));
+                json.write(QString(R"({"%1": {"%2": {"left_cm": %3, "top_cm": 1}}})")
+                               .arg(forms[i], fields[i])
+                               .arg(round + 1)
+                               .toUtf8());
+                json.close();
+                auto* copy = new QProcess(this);
+                QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+                env.insert("XDG_CONFIG_HOME", configHome.path());
+                copy->setProcessEnvironment(env);
+                copy->start(APP_PATH, {"--import-positions", path});
+                copies << copy;
+            }
+        for (QProcess* copy : copies) {
+            QVERIFY(copy->waitForFinished(30000));
+            QCOMPARE(copy->exitCode(), 0);
+            delete copy;
+        }
+        const SettingsStore store(storePath(configHome));
+        const QStringList kinds{"Telegrama", "CartaDocumentoCA", "CartaDocumentoOCA",
+                                "CartaDocumentoAndreani"};
+        for (int i = 0; i < 4; ++i) {
+            const double left =
+                store.ReadFloat(QString("Telegrama\\%1\\%2_izq").arg(kinds[i], fields[i]), -1);
+            // One of the three rounds' values, whichever came last: never lost, never mixed.
+            QVERIFY2(left == 1 * 37.79527559 || left == 2 * 37.79527559 || left == 3 * 37.79527559,
+                     qPrintable(fields[i] + QString(" %1").arg(left)));
+            QCOMPARE(
+                store.ReadFloat(QString("Telegrama\\%1\\%2_tope").arg(kinds[i], fields[i]), -1),
+                37.79527559);
+        }
+    }
+
     void badFileChangesNothing_data() {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QByteArray>("named"); // what the message must name
