@@ -12,11 +12,21 @@ QString settingsKey(const QString& keyPath) {
     return QString(keyPath).replace(QLatin1Char('\\'), QLatin1Char('/'));
 }
 
+// The user's store: on Windows the registry branch itself, so that the key paths lie
+// directly below it; elsewhere VELDORAN.conf in the user's configuration folder.
+std::unique_ptr<QSettings> userSettings() {
+#ifdef Q_OS_WIN
+    return std::make_unique<QSettings>(QStringLiteral("HKEY_CURRENT_USER\\Software\\VELDORAN"),
+                                       QSettings::NativeFormat);
+#else
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                       QStringLiteral("VELDORAN"));
+#endif
+}
+
 } // namespace
 
-SettingsStore::SettingsStore()
-    : m_settings(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                             QStringLiteral("VELDORAN"))) {}
+SettingsStore::SettingsStore() : m_settings(userSettings()) {}
 
 SettingsStore::SettingsStore(const QString& fileName)
     : m_settings(std::make_unique<QSettings>(fileName, QSettings::IniFormat)) {}
