@@ -11,6 +11,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -219,19 +220,42 @@ QImage renderImage(const FormTemplate& form, int dpi) {
 }
 
 void writePdf(const FormTemplate& form, const QString& path, const QString& title) {
-    QPdfWriter writer(path);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageOrientation(QPageLayout::Portrait);
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    writer.setResolution(1200);
-    writer.setTitle(title.isEmpty() ? form.Name : title);
-    writer.setCreator(QStringLiteral("CORREO - VELDORAN"));
-    QPainter painter;
-    if (!painter.begin(&writer))
-        throw AppError(QStringLiteral("Cannot create file \"%1\".").arg(path));
-    paintPage(form, writer, painter);
-    if (!painter.end())
-        throw AppError(QStringLiteral("Cannot create file \"%1\".").arg(path));
+    // Written beside the target and renamed over it when complete: a failed export leaves no
+    // half-written PDF and never damages an existing file of that name.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw AppError(
+            QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));
+    {
+        QPdfWriter writer(&file);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageOrientation(QPageLayout::Portrait);
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setResolution(1200);
+        writer.setTitle(title.isEmpty() ? form.Name : title);
+        writer.setCreator(QStringLiteral("CORREO - VELDORAN"));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            throw AppError(QStringLiteral("Cannot create file \"%1\".").arg(path));
+        paintPage(form, writer, painter);
+        if (!painter.end())
+            throw AppError(QStringLiteral("Cannot create file \"%1\".").arg(path));
+    }
+    if (!file.commit())
+        throw AppError(QStringLiteral("Failed to Save Stream"));
+}
+
+void writeImage(const FormTemplate& form, int dpi, const QString& path) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw AppError(
+            QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));
+    const QByteArray format = path.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive) ||
+                                      path.endsWith(QLatin1String(".jpeg"), Qt::CaseInsensitive)
+                                  ? QByteArrayLiteral("JPEG")
+                                  : QByteArrayLiteral("PNG");
+    if (!renderImage(form, dpi).save(&file, format.constData()) || !file.commit())
+        throw AppError(QStringLiteral("Failed to Save Stream"));
 }
 
 } // namespace FormRenderer

@@ -21,7 +21,11 @@ void paintPage(const FormTemplate& form, QPagedPaintDevice& device, QPainter& pa
 // The page as a picture at `dpi`, white paper.
 QImage renderImage(const FormTemplate& form, int dpi);
 
-// Writes the page as a one-page PDF file; throws AppError when the file cannot be written.
+// Writes the page as a one-page PDF file, atomically; throws AppError when the file cannot be
+// written (an existing file of that name is then left as it was).
 void writePdf(const FormTemplate& form, const QString& path, const QString& title = QString());
+
+// Writes the page as a PNG (or JPEG, by the name's ending) picture at `dpi`, atomically.
+void writeImage(const FormTemplate& form, int dpi, const QString& path);
 
 } // namespace FormRenderer

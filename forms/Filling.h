@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringView>
+
+class Document;
+class FormTemplate;
+struct FormObject;
+
+// Copying one document into its kind's printable form: every data memo from its field, in
+// a fixed order, and the letter body as RTF at the editor's width less 11 units.
+namespace Filling {
+
+// The memo named `name` (found without regard to case, the first in list order), or an
+// AppError "No hallado <name> en <template>".
+FormObject& BuscaMemo(FormTemplate& form, QStringView name);
+
+// The telegram's date as it prints: dd/mm/yyyy; nothing when there is no date.
+QString fechaImpresa(QDate date);
+
+// Fills the data memos in the kind's order and the body; stops at the first memo the form
+// lacks, leaving the memos written before it.
+void LlenaPlantilla(FormTemplate& form, const Document& document, int editorWidth);
+
+} // namespace Filling

@@ -1,0 +1,170 @@
+// Copying a document into its printable form: which memo each field fills, the body, the
+// telegram's date, and what happens when the form lacks a memo.
+#include "AppError.h"
+#include "Document.h"
+#include "Filling.h"
+#include "FormTemplate.h"
+#include "Rtf.h"
+
+#include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+
+Q_DECLARE_METATYPE(DocumentKind)
+
+namespace {
+
+// Every field of the document holds its own name, so each memo shows where it came from.
+void fill(Document& document) {
+    const DocumentKind kind = document.kind();
+    for (const QString& name : document.fieldOrder())
+        if (name != kDateFieldName)
+            document.setText(name, "v" + name);
+    if (kind == DocumentKind::Telegrama)
+        document.setDate(QDate(2026, 12, 9));
+    QTextCursor(document.body()).insertText("Intimo a usted");
+}
+
+} // namespace
+
+class TestFilling : public QObject {
+    Q_OBJECT
+private slots:
+    // Which field fills which memo, typed from the fill tables of the forms.
+    void everyMemoGetsItsField_data() {
+        QTest::addColumn<DocumentKind>("kind");
+        QTest::addColumn<QString>("memo");
+        QTest::addColumn<QString>("text");
+        const DocumentKind tel = DocumentKind::Telegrama;
+        QTest::newRow("tel DestNombre") << tel << "DestNombre"
+                                        << "vEdit2";
+        QTest::newRow("tel DestRamo") << tel << "DestRamo"
+                                      << "vEdit4";
+        QTest::newRow("tel DestDomicilio") << tel << "DestDomicilio"
+                                           << "vEdit7";
+        QTest::newRow("tel DestCodPostal") << tel << "DestCodPostal"
+                                           << "vEdit13";
+        QTest::newRow("tel DestLocalidad") << tel << "DestLocalidad"
+                                           << "vEdit9";
+        QTest::newRow("tel DestProvincia") << tel << "DestProvincia"
+                                           << "vEdit10";
+        QTest::newRow("tel RemNombre") << tel << "RemNombre"
+                                       << "vEdit3";
+        QTest::newRow("tel REmDNI") << tel << "REmDNI"
+                                    << "vEdit5";
+        QTest::newRow("tel RemDomicilio") << tel << "RemDomicilio"
+                                          << "vEdit8";
+        QTest::newRow("tel RemFecha") << tel << "RemFecha"
+                                      << "09/12/2026";
+        QTest::newRow("tel RemCodPostal") << tel << "RemCodPostal"
+                                          << "vEdit6";
+        QTest::newRow("tel RemLocalidad") << tel << "RemLocalidad"
+                                          << "vEdit11";
+        QTest::newRow("tel RemProvincia") << tel << "RemProvincia"
+                                          << "vEdit12";
+        const char* carta[][2] = {
+            {"RemitenteT", "vEdit2"},      {"RemDomicilioT", "vEdit3"},
+            {"RemCodigoT", "vEdit4"},      {"RemLocalidadT", "vEdit5"},
+            {"RemProvinciaT", "vEdit6"},   {"DestinatarioT", "vEdit11"},
+            {"DestDomicilioT", "vEdit10"}, {"DestCodigoT", "vEdit9"},
+            {"DestLocalidadT", "vEdit8"},  {"DestProvinciaT", "vEdit7"},
+            {"RemitenteB", "vEdit16"},     {"RemDomicilioB", "vEdit15"},
+            {"RemCodigoB", "vEdit14"},     {"RemLocalidadB", "vEdit13"},
+            {"RemProvinciaB", "vEdit12"},  {"DestinatarioB", "vEdit21"},
+            {"DestDomicilioB", "vEdit20"}, {"DestCodigoB", "vEdit19"},
+            {"DestLocalidadB", "vEdit18"}, {"DestProvinciaB", "vEdit17"},
+        };
+        for (DocumentKind kind : {DocumentKind::CartaDocumentoCA, DocumentKind::CartaDocumentoOCA,
+                                  DocumentKind::CartaDocumentoAndreani})
+            for (const auto& row : carta)
+                QTest::addRow("%s %s", qPrintable(kindName(kind)), row[0])
+                    << kind << row[0] << row[1];
+    }
+    void everyMemoGetsItsField() {
+        QFETCH(DocumentKind, kind);
+        QFETCH(QString, memo);
+        QFETCH(QString, text);
+        // The lower copy has its own text, as a file may store it.
+        Document document(kind);
+        fill(document);
+        FormTemplate form = FormTemplate::forKind(kind);
+        Filling::LlenaPlantilla(form, document, kindSpec(kind).editorSize.width());
+        QCOMPARE(form.find(memo)->text, text);
+    }
+
+    // The body keeps its text at the editor's width less 11 units.
+    void bodyGoesToTheRichTextAtTheEditorsWidth_data() {
+        QTest::addColumn<DocumentKind>("kind");
+        QTest::addColumn<double>("width");
+        QTest::newRow("telegram") << DocumentKind::Telegrama << 718.0;
+        QTest::newRow("Correo Argentino") << DocumentKind::CartaDocumentoCA << 683.0;
+        QTest::newRow("OCA") << DocumentKind::CartaDocumentoOCA << 668.0;
+        QTest::newRow("Andreani") << DocumentKind::CartaDocumentoAndreani << 726.0;
+    }
+    void bodyGoesToTheRichTextAtTheEditorsWidth() {
+        QFETCH(DocumentKind, kind);
+        QFETCH(double, width);
+        Document document(kind);
+        fill(document);
+        FormTemplate form = FormTemplate::forKind(kind);
+        const FormObject before = *form.find(u"RTFCarta");
+        Filling::LlenaPlantilla(form, document, kindSpec(kind).editorSize.width());
+        const FormObject* body = form.find(u"RTFCarta");
+        QCOMPARE(body->Width, width);
+        QCOMPARE(body->Left, before.Left);
+        QCOMPARE(body->Height, before.Height);
+        QTextDocument printed;
+        rtf::read(body->rtf, printed);
+        QCOMPARE(printed.toPlainText(), QString("Intimo a usted"));
+    }
+
+    void telegramDate_data() {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("9 December") << QDate(2026, 12, 9) << "09/12/2026";
+        QTest::newRow("1 March") << QDate(2027, 3, 1) << "01/03/2027";
+        QTest::newRow("no date") << QDate() << "";
+    }
+    void telegramDate() {
+        QFETCH(QDate, date);
+        QFETCH(QString, printed);
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); // the machine's own
+        QCOMPARE(Filling::fechaImpresa(date), printed);
+        QLocale::setDefault(QLocale::c());
+    }
+
+    // A second fill replaces the texts; empty fields give empty memos.
+    void aSecondFillReplaces() {
+        Document document(DocumentKind::CartaDocumentoCA);
+        document.setText("Edit2", "Primero");
+        FormTemplate form = FormTemplate::forKind(DocumentKind::CartaDocumentoCA);
+        Filling::LlenaPlantilla(form, document, 694);
+        document.setText("Edit2", "");
+        Filling::LlenaPlantilla(form, document, 694);
+        QCOMPARE(form.find(u"RemitenteT")->text, QString());
+        QCOMPARE(form.find(u"RemitenteB")->text, QString());
+    }
+
+    // A form lacking a memo: the exact message, the memos before it written, no body.
+    void missingMemoStopsTheFill() {
+        FormTemplate form = FormTemplate::forKind(DocumentKind::Telegrama);
+        form.objects().removeIf([](const FormObject& o) { return o.Name == "DestRamo"; });
+        Document document(DocumentKind::Telegrama);
+        fill(document);
+        try {
+            Filling::LlenaPlantilla(form, document, 729);
+            QFAIL("a missing memo must stop the fill");
+        } catch (const AppError& e) {
+            QCOMPARE(e.message(), QString("No hallado DestRamo en frxRptTelegrama"));
+        }
+        QCOMPARE(form.find(u"DestNombre")->text, QString("vEdit2"));
+        QCOMPARE(form.find(u"RemNombre")->text, QString());
+        QVERIFY(form.find(u"RTFCarta")->rtf.isEmpty());
+        // A name that is no memo is not found either.
+        QVERIFY_THROWS_EXCEPTION(AppError, Filling::BuscaMemo(form, u"RTFCarta"));
+        QCOMPARE(&Filling::BuscaMemo(form, u"RemDNI"), form.find(u"REmDNI"));
+    }
+};
+
+QTEST_MAIN(TestFilling)
+#include "tst_filling.moc"
