@@ -17,6 +17,8 @@ StartMode startModeOf(const QStringList& arguments) {
         return StartMode::ExportPositions;
     if (first == QLatin1String("--import-positions"))
         return StartMode::ImportPositions;
+    if (first == QLatin1String("--export-pdf") || first == QLatin1String("--export-png"))
+        return StartMode::Export;
     return StartMode::Window;
 }
 

@@ -1,3 +1,4 @@
+#include "ExportCli.h"
 #include "FirstPaintProbe.h"
 #include "Inspect.h"
 #include "MainFrm.h"
@@ -17,7 +18,7 @@ int main(int argc, char** argv) {
     if (mode != StartMode::Window && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (mode == StartMode::Inspect || mode == StartMode::ExportPositions ||
-        mode == StartMode::ImportPositions) {
+        mode == StartMode::ImportPositions || mode == StartMode::Export) {
         // stderr carries only the error text, for the scripts that read it.
         qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& msg) {
             if (type == QtCriticalMsg || type == QtFatalMsg)
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
         return runInspect(QApplication::arguments());
     if (mode == StartMode::Screenshot)
         return runScreenshots(arguments.value(1, QStringLiteral("screenshots")));
+    if (mode == StartMode::Export)
+        return runExport(QApplication::arguments());
     if (mode == StartMode::ExportPositions)
         return runExportPositions(arguments);
     if (mode == StartMode::ImportPositions)
