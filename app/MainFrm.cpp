@@ -1,6 +1,7 @@
 #include "MainFrm.h"
 
 #include "AboutFrm.h"
+#include "BodyEditor.h"
 #include "CommandTable.h"
 #include "DocumentoAndreaniFrame.h"
 #include "DocumentoFrame.h"
@@ -8,7 +9,9 @@
 #include "ErrorBox.h"
 #include "FieldPositions.h"
 #include "Fonts.h"
+#include "FormRenderer.h"
 #include "FormTemplate.h"
+#include "Genera.h"
 #include "ImageList.h"
 #include "Margenes2Frm.h"
 #include "SelEmpresaFrm.h"
@@ -25,6 +28,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -88,19 +95,19 @@ void TfrmMain::createCommands() {
     addCommand(QStringLiteral("ActCopy"), &TfrmMain::ActCopyExecute);
     addCommand(QStringLiteral("ActPaste"), &TfrmMain::ActPasteExecute);
     addCommand(QStringLiteral("ActCut"), &TfrmMain::ActCutExecute);
-    addCommand(QStringLiteral("Imprimir"), nullptr);
+    addCommand(QStringLiteral("Imprimir"), &TfrmMain::ImprimirExecute);
     addCommand(QStringLiteral("Salir"), &TfrmMain::SalirExecute);
-    addCommand(QStringLiteral("ActImprimirSinFondo"), nullptr);
+    addCommand(QStringLiteral("ActImprimirSinFondo"), &TfrmMain::ActImprimirSinFondoExecute);
     addCommand(QStringLiteral("ActAbrir"), &TfrmMain::ActAbrirExecute);
     addCommand(QStringLiteral("ActGuardar"), &TfrmMain::ActGuardarExecute);
-    addCommand(QStringLiteral("ActExportPDF"), nullptr);
+    addCommand(QStringLiteral("ActExportPDF"), &TfrmMain::ActExportPDFExecute);
     addCommand(QStringLiteral("ActCartaDocumento"), &TfrmMain::ActCartaDocumentoExecute);
     addCommand(QStringLiteral("ActTelegrama"), &TfrmMain::ActTelegramaExecute);
     addCommand(QStringLiteral("ActOCACartaDoc"), &TfrmMain::ActOCACartaDocExecute);
     addCommand(QStringLiteral("ActVerCodPostal"), &TfrmMain::ActVerCodPostalExecute);
     addCommand(QStringLiteral("ActAbout"), &TfrmMain::ActAboutExecute);
     addCommand(QStringLiteral("ActAndreaniCartaDoc"), &TfrmMain::ActAndreaniCartaDocExecute);
-    addCommand(QStringLiteral("ActExportPDFFondo"), nullptr);
+    addCommand(QStringLiteral("ActExportPDFFondo"), &TfrmMain::ActExportPDFFondoExecute);
     // Kept in the table, reachable from nowhere: the program registers no file types itself.
     addCommand(QStringLiteral("ActAsocFileType"), nullptr);
     addCommand(QStringLiteral("ActConfigMargen"), &TfrmMain::ActConfigMargenExecute);
@@ -109,11 +116,6 @@ void TfrmMain::createCommands() {
     for (const char* form :
          {"ActTelegrama", "ActCartaDocumento", "ActOCACartaDoc", "ActAndreaniCartaDoc"})
         m_commands.value(QString::fromLatin1(form))->setCheckable(true);
-    // Printing and export are not available yet: the user sees them in their places, greyed
-    // out.
-    for (const char* later :
-         {"Imprimir", "ActImprimirSinFondo", "ActExportPDF", "ActExportPDFFondo"})
-        m_commands.value(QString::fromLatin1(later))->setEnabled(false);
 }
 
 void TfrmMain::createMenus() {
@@ -575,6 +577,91 @@ void TfrmMain::MnCopiaRegClick() {
     QClipboard* clipboard = QApplication::clipboard();
     clipboard->clear();
     clipboard->setText(FieldPositions::CopiaReg(formTemplate(DocumentKind::CartaDocumentoCA)));
+}
+
+void TfrmMain::ImprimirExecute() {
+    outputCommand(true, false);
+}
+
+void TfrmMain::ActImprimirSinFondoExecute() {
+    outputCommand(false, false);
+}
+
+void TfrmMain::ActExportPDFExecute() {
+    outputCommand(false, true);
+}
+
+void TfrmMain::ActExportPDFFondoExecute() {
+    outputCommand(true, true);
+}
+
+void TfrmMain::outputCommand(bool conFondo, bool enPdf) {
+    // The kind of the tab shown; on the welcome tab nothing happens.
+    if (const FormTab* tab = activeFormTab())
+        genera(tab->kind, conFondo, enPdf);
+}
+
+void TfrmMain::GeneraTelegrama(bool ConFondo, bool EnPDF) {
+    genera(DocumentKind::Telegrama, ConFondo, EnPDF);
+}
+
+void TfrmMain::GeneraCartaCA(bool ConFondo, bool EnPDF) {
+    genera(DocumentKind::CartaDocumentoCA, ConFondo, EnPDF);
+}
+
+void TfrmMain::GeneraCartaOCA(bool ConFondo, bool EnPDF) {
+    genera(DocumentKind::CartaDocumentoOCA, ConFondo, EnPDF);
+}
+
+void TfrmMain::GeneraCartaAndreani(bool ConFondo, bool EnPDF) {
+    genera(DocumentKind::CartaDocumentoAndreani, ConFondo, EnPDF);
+}
+
+void TfrmMain::genera(DocumentKind kind, bool conFondo, bool enPdf) {
+    TFrameBase* source = panel(kind);
+    source->commitTypedInput();
+    FormTemplate& form = formTemplate(kind);
+    GeneraFormulario(form, source->document(), source->Editor->width(), JvAppRegistryStorage1(),
+                     conFondo);
+    if (enPdf)
+        exportPdf(form);
+    else
+        showPreview(form);
+}
+
+void TfrmMain::showPreview(const FormTemplate& form) {
+    // The page origin is the paper's corner, so a position means the same millimetres on
+    // paper, in the preview and in a PDF.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setFullPage(true);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setCopyCount(1);
+    printer.setDocName(form.Name);
+    QPrintPreviewDialog preview(&printer, this);
+    preview.setObjectName(QStringLiteral("frxPreview"));
+    preview.setWindowTitle(QStringLiteral("Vista previa"));
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&form](QPrinter* device) {
+        QPainter painter(device);
+        FormRenderer::paintPage(form, *device, painter);
+    });
+    if (auto* pages = preview.findChild<QPrintPreviewWidget*>()) {
+        pages->setZoomMode(QPrintPreviewWidget::CustomZoom);
+        pages->setZoomFactor(1.0);
+    }
+    preview.setWindowState(Qt::WindowMaximized);
+    m_prompter.showModal(preview);
+}
+
+void TfrmMain::exportPdf(const FormTemplate& form) {
+    m_pdfRequest.title = QStringLiteral("Exportar PDF");
+    m_pdfRequest.filter = QStringLiteral("Adobe PDF file (*.pdf)|*.pdf");
+    m_pdfRequest.defaultSuffix = QStringLiteral("pdf");
+    if (!m_prompter.saveFile(this, m_pdfRequest))
+        return; // cancelled: nothing is written
+    if (QFileInfo(m_pdfRequest.fileName).suffix().isEmpty())
+        m_pdfRequest.fileName += QStringLiteral(".pdf");
+    FormRenderer::writePdf(form, m_pdfRequest.fileName);
 }
 
 int TfrmMain::SeleccionaEmpresa() {

@@ -104,6 +104,15 @@ public:
     void ActNovedadesExecute();
     void ActAboutExecute();
     void ActConfigMargenExecute();
+    void ImprimirExecute();
+    void ActImprimirSinFondoExecute();
+    void ActExportPDFExecute();
+    void ActExportPDFFondoExecute();
+    // Filling a kind's form from its panel, then the preview or a PDF file.
+    void GeneraTelegrama(bool ConFondo, bool EnPDF);
+    void GeneraCartaCA(bool ConFondo, bool EnPDF);
+    void GeneraCartaOCA(bool ConFondo, bool EnPDF);
+    void GeneraCartaAndreani(bool ConFondo, bool EnPDF);
     void MnCopiaRegClick();
     int SeleccionaEmpresa();
 
@@ -131,6 +140,10 @@ private:
     void openCommandLineDocument();
     enum class FileCommand { Open, Save };
     void runFileCommand(FileCommand which);
+    void outputCommand(bool conFondo, bool enPdf);
+    void genera(DocumentKind kind, bool conFondo, bool enPdf);
+    void showPreview(const FormTemplate& form);
+    void exportPdf(const FormTemplate& form);
     FormTab& formTab(DocumentKind kind);
     const FormTab& formTab(DocumentKind kind) const;
 
@@ -143,4 +156,5 @@ private:
     std::map<DocumentKind, std::unique_ptr<FormTemplate>> m_templates;
     Prompter::FileRequest m_openRequest;
     Prompter::FileRequest m_saveRequest;
+    Prompter::FileRequest m_pdfRequest;
 };

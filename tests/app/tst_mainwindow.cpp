@@ -8,6 +8,7 @@
 #include "DocumentoOCAFrame.h"
 #include "ErrorBox.h"
 #include "Fonts.h"
+#include "FormTemplate.h"
 #include "MainFrm.h"
 #include "Margenes2Frm.h"
 #include "ScriptedPrompter.h"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -435,6 +437,80 @@ private slots:
                                "CartaDocumentoCA\\RemCodigoT_izq',94.48818898);"));
         QVERIFY(lines.contains("frmmain.JvAppRegistryStorage1.WriteFloat('Telegrama\\"
                                "CartaDocumentoCA\\RemCodigoT_tope',217.322834645669);"));
+    }
+
+    // The output commands work on the tab shown; on the welcome tab they do nothing.
+    void outputCommandsNeedAForm() {
+        Program program;
+        program.start();
+        for (const char* command :
+             {"Imprimir", "ActImprimirSinFondo", "ActExportPDF", "ActExportPDFFondo"}) {
+            QVERIFY(program.main->command(command)->isEnabled());
+            program.run(command);
+        }
+        QVERIFY(program.prompter.shown.isEmpty());
+    }
+
+    // "Exportar PDF": the save dialog, then the file; cancelled, nothing is written.
+    void exportPdfWritesTheChosenFile_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("conFondo");
+        QTest::newRow("sin fondo") << "ActExportPDF" << false;
+        QTest::newRow("con fondo") << "ActExportPDFFondo" << true;
+    }
+    void exportPdfWritesTheChosenFile() {
+        QFETCH(QString, command);
+        QFETCH(bool, conFondo);
+        QTemporaryDir dir;
+        Program program;
+        program.start();
+        program.run("ActTelegrama");
+        QTest::keyClicks(program.main->FrameTelegrama1->field("Edit3"), "GOMEZ");
+        program.prompter.fileToGive.clear();
+        program.run(qPrintable(command));
+        QCOMPARE(program.prompter.shown,
+                 QStringList{"save|Exportar PDF|Adobe PDF file (*.pdf)|*.pdf|pdf"});
+        QVERIFY(QDir(dir.path()).isEmpty());
+        program.prompter.fileToGive = dir.filePath("telegrama");
+        program.run(qPrintable(command));
+        QFile pdf(dir.filePath("telegrama.pdf"));
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QVERIFY(pdf.read(5) == "%PDF-");
+        // The form was filled: its memo holds the text, its drawing shown or hidden.
+        const FormTemplate& form = program.main->formTemplate(DocumentKind::Telegrama);
+        QCOMPARE(form.find(u"RemNombre")->text, QString("GOMEZ"));
+        bool drawingShown = false;
+        for (const FormObject& object : form.objects())
+            if (FormTemplate::isBackgroundObject(object))
+                drawingShown = drawingShown || object.visible;
+        QCOMPARE(drawingShown, conFondo);
+        QVERIFY(!program.prompter.shown.contains("modal|frxPreview")); // no preview
+    }
+
+    // "Imprimir (sin fondo)" then "Imprimir  (con fondo)": the preview of one page, the
+    // second showing the drawing again.
+    void printingOpensThePreview() {
+        Program program;
+        program.start();
+        program.run("ActCartaDocumento");
+        int pages = -1;
+        program.prompter.onModal = [&](QDialog& dialog) {
+            QCOMPARE(dialog.objectName(), QString("frxPreview"));
+            QVERIFY(dialog.windowState() & Qt::WindowMaximized);
+            auto* preview = dialog.findChild<QPrintPreviewWidget*>();
+            QVERIFY(preview);
+            preview->updatePreview();
+            pages = preview->pageCount();
+            QCOMPARE(preview->zoomFactor(), 1.0);
+        };
+        program.run("ActImprimirSinFondo");
+        QCOMPARE(pages, 1);
+        QVERIFY(
+            !program.main->formTemplate(DocumentKind::CartaDocumentoCA).find(u"Picture1")->visible);
+        program.run("Imprimir");
+        QVERIFY(
+            program.main->formTemplate(DocumentKind::CartaDocumentoCA).find(u"Picture1")->visible);
+        QCOMPARE(program.prompter.shown, (QStringList{"modal|frxPreview", "modal|frxPreview"}));
     }
 
     void commandLineTelegram() {
