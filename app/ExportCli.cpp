@@ -10,8 +10,11 @@
 #include "SettingsStore.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFileInfo>
 #include <cstdio>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -36,47 +39,72 @@ int runExport(const QStringList& arguments) {
     const QString usage = QStringLiteral(
         "Uso: correo-veldoran --export-pdf SALIDA.pdf|--export-png SALIDA.png [--dpi N] "
         "[--con-fondo] [--form telegrama|ca|oca|andreani] ARCHIVO");
-    if (!parser.parse(arguments) || parser.positionalArguments().size() != 1) {
+    if (!parser.parse(arguments) || parser.positionalArguments().isEmpty()) {
         printError(parser.errorText().isEmpty() ? usage : parser.errorText() + "\n" + usage);
         return 2;
     }
     const bool pdf = parser.isSet(QStringLiteral("export-pdf"));
     const QString output =
         parser.value(pdf ? QStringLiteral("export-pdf") : QStringLiteral("export-png"));
-    const QString path = parser.positionalArguments().first();
+    const QStringList inputs = parser.positionalArguments();
     bool dpiOk = false;
     const int dpi = parser.value(QStringLiteral("dpi")).toInt(&dpiOk);
     if (output.isEmpty() || !dpiOk || dpi < 10 || dpi > 1200) {
         printError(usage);
         return 2;
     }
+    // Several documents, or a folder as the output: each to its own file in that folder.
+    const bool toFolder = inputs.size() > 1 || QFileInfo(output).isDir();
+    if (toFolder && !QFileInfo(output).isDir()) {
+        printError(QStringLiteral("La carpeta de salida \"%1\" no existe").arg(output));
+        return 1;
+    }
 
-    DocumentKind kind =
-        QFileInfo(path).suffix().compare(QLatin1String("frt"), Qt::CaseInsensitive) == 0
-            ? DocumentKind::Telegrama
-            : DocumentKind::CartaDocumentoCA;
+    std::optional<DocumentKind> chosen;
     if (parser.isSet(QStringLiteral("form"))) {
-        const std::optional<DocumentKind> chosen =
-            kindOfFormKey(parser.value(QStringLiteral("form")).toLower());
+        chosen = kindOfFormKey(parser.value(QStringLiteral("form")).toLower());
         if (!chosen) {
             printError(QStringLiteral("Formulario desconocido: %1")
                            .arg(parser.value(QStringLiteral("form"))));
             return 2;
         }
-        kind = *chosen;
     }
 
+    // Every document is read and filled before anything is written: a broken one among
+    // many writes nothing.
+    struct Job {
+        FormTemplate form;
+        QString target;
+        QString title;
+    };
+    std::vector<Job> jobs;
     try {
-        Document document(kind);
-        DocumentFile::LoadFromFile(document, path);
-        FormTemplate form = FormTemplate::forKind(kind);
         const SettingsStore store;
-        GeneraFormulario(form, document, kindSpec(kind).editorSize.width(), store,
-                         parser.isSet(QStringLiteral("con-fondo")));
-        if (pdf)
-            FormRenderer::writePdf(form, output, QFileInfo(path).completeBaseName());
-        else
-            FormRenderer::writeImage(form, dpi, output);
+        for (const QString& path : inputs) {
+            const QFileInfo input(path);
+            const DocumentKind kind =
+                chosen ? *chosen
+                       : (input.suffix().compare(QLatin1String("frt"), Qt::CaseInsensitive) == 0
+                              ? DocumentKind::Telegrama
+                              : DocumentKind::CartaDocumentoCA);
+            Document document(kind);
+            DocumentFile::LoadFromFile(document, path);
+            FormTemplate form = FormTemplate::forKind(kind);
+            GeneraFormulario(form, document, kindSpec(kind).editorSize.width(), store,
+                             parser.isSet(QStringLiteral("con-fondo")));
+            const QString target =
+                toFolder
+                    ? QDir(output).filePath(input.completeBaseName() +
+                                            (pdf ? QStringLiteral(".pdf") : QStringLiteral(".png")))
+                    : output;
+            jobs.push_back({std::move(form), target, input.completeBaseName()});
+        }
+        for (const Job& job : jobs) {
+            if (pdf)
+                FormRenderer::writePdf(job.form, job.target, job.title);
+            else
+                FormRenderer::writeImage(job.form, dpi, job.target);
+        }
     } catch (const AppError& error) {
         printError(error.message());
         return 1;

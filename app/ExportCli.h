@@ -5,6 +5,8 @@
 // `correo-veldoran --export-pdf OUT.pdf [--con-fondo] [--form telegrama|ca|oca|andreani] FILE`
 // and `--export-png OUT.png [--dpi N] [--con-fondo] [--form ...] FILE`: fills the form of a
 // saved document with the stored field positions and writes it, without a window. The form
-// defaults to the telegram for a ".frt" and Correo Argentino for a ".frd". Errors go to
-// stderr; returns the process exit code (2 for a wrong command line, 1 for a failure).
+// defaults to the telegram for a ".frt" and Correo Argentino for a ".frd". Several FILEs, or
+// an existing folder as OUT, write each document to its own file in that folder, named after
+// it. Errors go to stderr; returns the process exit code (2 for a wrong command line, 1 for
+// a failure).
 int runExport(const QStringList& arguments);

@@ -4,6 +4,7 @@
 #include "DocumentFile.h"
 #include "SettingsStore.h"
 
+#include <QDir>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -141,6 +142,36 @@ private slots:
             0);
         const QImage page(out);
         QCOMPARE(page.size(), QSize(413, 585)); // A4 at 50 dpi
+    }
+
+    // Many documents at once, each to its own file in a folder; one broken among them
+    // writes nothing.
+    void severalDocumentsToAFolder() {
+        QTemporaryDir dir;
+        QDir(dir.path()).mkdir("salida");
+        const QString out = dir.filePath("salida");
+        const QStringList docs{saveCarta(dir.filePath("uno.frd")),
+                               saveCarta(dir.filePath("dos.frd")),
+                               saveTelegrama(dir.filePath("tres.frt"))};
+        QCOMPARE(run(QStringList{"--export-pdf", out} + docs, dir.path()).exitCode, 0);
+        QCOMPARE(QDir(out).entryList(QDir::Files), (QStringList{"dos.pdf", "tres.pdf", "uno.pdf"}));
+        QVERIFY(wordsOf(QDir(out).filePath("tres.pdf")).contains("GOMEZ"));
+
+        QTemporaryDir other;
+        QFile broken(dir.filePath("roto.frd"));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("\x05\0", 2);
+        broken.close();
+        const Run r =
+            run(QStringList{"--export-png", other.path()} + docs << broken.fileName(), dir.path());
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains("Stream read error"), r.err.constData());
+        QVERIFY(QDir(other.path()).isEmpty());
+        // Several documents need an existing folder.
+        const Run missing =
+            run(QStringList{"--export-pdf", dir.filePath("no-existe")} + docs, dir.path());
+        QCOMPARE(missing.exitCode, 1);
+        QVERIFY(missing.err.contains("no existe"));
     }
 
     // Errors say why, exit non-zero, and leave an existing output file as it was.
