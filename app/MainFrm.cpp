@@ -649,8 +649,38 @@ void TfrmMain::showPreview(const FormTemplate& form) {
         pages->setZoomMode(QPrintPreviewWidget::CustomZoom);
         pages->setZoomFactor(1.0);
     }
+    // Export from the preview, as a PDF or a picture of the page.
+    if (auto* toolbar = preview.findChild<QToolBar*>()) {
+        QAction* exportAction = toolbar->addAction(ImageList::icon(ImageList::kCommands32, 15),
+                                                   QStringLiteral("Exportar"));
+        exportAction->setObjectName(QStringLiteral("ActPreviewExport"));
+        exportAction->setToolTip(QStringLiteral("Exportar la página a PDF, PNG o JPG"));
+        connect(exportAction, &QAction::triggered, &preview, [this, &form, &preview] {
+            runGuarded(m_prompter, [this, &form, &preview] { exportPage(form, &preview); });
+        });
+    }
     preview.setWindowState(Qt::WindowMaximized);
     m_prompter.showModal(preview);
+}
+
+void TfrmMain::exportPage(const FormTemplate& form, QWidget* parent) {
+    Prompter::FileRequest& request = m_pageRequest;
+    request.title = QStringLiteral("Exportar");
+    request.filter = QStringLiteral(
+        "Adobe PDF file (*.pdf)|*.pdf|Imagen PNG (*.png)|*.png|Imagen JPEG (*.jpg)|*.jpg");
+    request.defaultSuffix = QStringLiteral("pdf");
+    if (!m_prompter.saveFile(parent, request))
+        return;
+    static const char* const suffixes[] = {"pdf", "png", "jpg"};
+    QString suffix = QFileInfo(request.fileName).suffix().toLower();
+    if (suffix.isEmpty()) {
+        suffix = QString::fromLatin1(suffixes[qBound(0, request.filterIndex, 2)]);
+        request.fileName += QLatin1Char('.') + suffix;
+    }
+    if (suffix == QLatin1String("pdf"))
+        FormRenderer::writePdf(form, request.fileName);
+    else
+        FormRenderer::writeImage(form, 150, request.fileName);
 }
 
 void TfrmMain::exportPdf(const FormTemplate& form) {

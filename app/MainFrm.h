@@ -144,6 +144,7 @@ private:
     void genera(DocumentKind kind, bool conFondo, bool enPdf);
     void showPreview(const FormTemplate& form);
     void exportPdf(const FormTemplate& form);
+    void exportPage(const FormTemplate& form, QWidget* parent);
     FormTab& formTab(DocumentKind kind);
     const FormTab& formTab(DocumentKind kind) const;
 
@@ -157,4 +158,5 @@ private:
     Prompter::FileRequest m_openRequest;
     Prompter::FileRequest m_saveRequest;
     Prompter::FileRequest m_pdfRequest;
+    Prompter::FileRequest m_pageRequest; // export from the preview
 };

@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -505,12 +506,28 @@ private slots:
         };
         program.run("ActImprimirSinFondo");
         QCOMPARE(pages, 1);
+        // Exporting from the preview: a PNG of the page.
+        QTemporaryDir dir;
+        program.prompter.onModal = [&](QDialog& dialog) {
+            auto* exportAction = dialog.findChild<QAction*>("ActPreviewExport");
+            QVERIFY(exportAction);
+            program.prompter.fileToGive = dir.filePath("pagina.png");
+            exportAction->trigger();
+        };
+        program.run("ActImprimirSinFondo");
+        const QImage page(dir.filePath("pagina.png"));
+        QCOMPARE(page.size(), QSize(1240, 1754)); // A4 at 150 dpi
+        program.prompter.onModal = {};
         QVERIFY(
             !program.main->formTemplate(DocumentKind::CartaDocumentoCA).find(u"Picture1")->visible);
         program.run("Imprimir");
         QVERIFY(
             program.main->formTemplate(DocumentKind::CartaDocumentoCA).find(u"Picture1")->visible);
-        QCOMPARE(program.prompter.shown, (QStringList{"modal|frxPreview", "modal|frxPreview"}));
+        QCOMPARE(program.prompter.shown,
+                 (QStringList{"modal|frxPreview", "modal|frxPreview",
+                              "save|Exportar|Adobe PDF file (*.pdf)|*.pdf|Imagen PNG "
+                              "(*.png)|*.png|Imagen JPEG (*.jpg)|*.jpg|pdf",
+                              "modal|frxPreview"}));
     }
 
     void commandLineTelegram() {
