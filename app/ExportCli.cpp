@@ -3,11 +3,13 @@
 #include "AppError.h"
 #include "Document.h"
 #include "DocumentFile.h"
+#include "FieldPositions.h"
 #include "FormKeys.h"
 #include "FormRenderer.h"
 #include "FormTemplate.h"
 #include "Genera.h"
 #include "SettingsStore.h"
+#include "TestPage.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -34,12 +36,19 @@ int runExport(const QStringList& arguments) {
     parser.addOption({QStringLiteral("con-fondo"), QStringLiteral("Con el dibujo del formulario")});
     parser.addOption({QStringLiteral("form"), QStringLiteral("telegrama, ca, oca o andreani"),
                       QStringLiteral("formulario")});
+    parser.addOption({QStringLiteral("test-page"),
+                      QStringLiteral("Página de prueba de las posiciones guardadas")});
     parser.addOption({QStringLiteral("dpi"), QStringLiteral("Resolución de la imagen"),
                       QStringLiteral("n"), QStringLiteral("150")});
     const QString usage = QStringLiteral(
         "Uso: correo-veldoran --export-pdf SALIDA.pdf|--export-png SALIDA.png [--dpi N] "
-        "[--con-fondo] [--form telegrama|ca|oca|andreani] ARCHIVO");
-    if (!parser.parse(arguments) || parser.positionalArguments().isEmpty()) {
+        "[--con-fondo] [--form telegrama|ca|oca|andreani] ARCHIVO...\n"
+        "     correo-veldoran --export-pdf SALIDA.pdf|--export-png SALIDA.png --test-page "
+        "--form telegrama|ca|oca|andreani");
+    const bool testPage = parser.parse(arguments) && parser.isSet(QStringLiteral("test-page"));
+    if (!parser.parse(arguments) ||
+        (testPage ? !parser.positionalArguments().isEmpty() || !parser.isSet("form")
+                  : parser.positionalArguments().isEmpty())) {
         printError(parser.errorText().isEmpty() ? usage : parser.errorText() + "\n" + usage);
         return 2;
     }
@@ -68,6 +77,22 @@ int runExport(const QStringList& arguments) {
                            .arg(parser.value(QStringLiteral("form"))));
             return 2;
         }
+    }
+
+    if (testPage) {
+        try {
+            FormTemplate form = FormTemplate::forKind(*chosen);
+            FieldPositions::AplicaMargenes(form, SettingsStore());
+            const FormTemplate page = PaginaDePrueba(form);
+            if (pdf)
+                FormRenderer::writePdf(page, output, page.Name);
+            else
+                FormRenderer::writeImage(page, dpi, output);
+        } catch (const AppError& error) {
+            printError(error.message());
+            return 1;
+        }
+        return 0;
     }
 
     // Every document is read and filled before anything is written: a broken one among

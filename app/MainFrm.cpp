@@ -567,6 +567,7 @@ void TfrmMain::ActConfigMargenExecute() {
         configCarta->error = [this](const QString& title, const QString& text) {
             m_prompter.error(title, text);
         };
+        configCarta->showTestPage = [this](const FormTemplate& page) { showPreview(page); };
     }
     // A store that cannot be read stops here, before the dialog opens.
     configCarta->LevantaMargenes();

@@ -6,6 +6,7 @@
 #include "ImageList.h"
 #include "PositionGrid.h"
 #include "SettingsStore.h"
+#include "TestPage.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -158,6 +159,19 @@ QWidget* TfrmConfigCarta2::buildTab(const Tab& tab, QPushButton*& reset, bool te
                     DesplazarTodo(i, horizontal, vertical);
     });
 
+    auto* testPage = new QPushButton(QStringLiteral("Página de prueba"), page);
+    testPage->setObjectName(QStringLiteral("BtnPrueba"));
+    testPage->setToolTip(QStringLiteral("Imprimir los campos de este formulario donde están "
+                                        "ahora, con una regla, para compararlos con el papel"));
+    testPage->setGeometry(172, 351, 110, 25);
+    connect(testPage, &QPushButton::clicked, this, [this, kind] {
+        for (int i = 0; i < m_tabs.size(); ++i)
+            if (m_tabs[i].kind == kind && showTestPage) {
+                commitOpenEdits();
+                showTestPage(PaginaDePruebaDe(i));
+            }
+    });
+
     reset = new QPushButton(QStringLiteral("Restablecer valores predeterminados"), page);
     reset->setGeometry(288, 351, 233, 25);
     return page;
@@ -224,6 +238,17 @@ void TfrmConfigCarta2::DesplazarTodo(int tabIndex, double horizontal, double ver
         table->setData(table->index(row, FieldPositionTable::Ancho), r.ancho + vertical,
                        Qt::EditRole);
     }
+}
+
+FormTemplate TfrmConfigCarta2::PaginaDePruebaDe(int tabIndex) const {
+    const Tab& t = m_tabs.at(tabIndex);
+    FormTemplate form = m_templateOf(t.kind);
+    for (const FieldPositionTable::Row& row : t.table->rows())
+        if (FormObject* object = form.find(row.campo)) {
+            object->Left = row.posicion * units::kPerCentimetre;
+            object->Top = row.ancho * units::kPerCentimetre;
+        }
+    return PaginaDePrueba(form);
 }
 
 bool TfrmConfigCarta2::askShiftWithDialog(double& horizontal, double& vertical) {

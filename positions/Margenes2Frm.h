@@ -2,11 +2,11 @@
 
 #include "DocumentKind.h"
 #include "FieldPositionTable.h"
+#include "FormTemplate.h"
 
 #include <QDialog>
 #include <functional>
 
-class FormTemplate;
 class QDialogButtonBox;
 class QLabel;
 class QPushButton;
@@ -28,6 +28,8 @@ public:
     // Messages to the user (the program's message boxes; tests put their own).
     std::function<void(const QString& title, const QString& text)> information;
     std::function<void(const QString& title, const QString& text)> error;
+    // Shows a calibration test page (the main window's print preview).
+    std::function<void(const FormTemplate& page)> showTestPage;
     // Asks the two amounts of "Desplazar todo", in centimetres; false when cancelled.
     std::function<bool(double& horizontal, double& vertical)> askShift;
 
@@ -43,6 +45,8 @@ public:
 
     // Moves every row of one tab's table by the same amounts, as if typed.
     void DesplazarTodo(int tab, double horizontal, double vertical);
+    // The test page of one tab's form with the positions its table holds now, saved or not.
+    FormTemplate PaginaDePruebaDe(int tab) const;
 
     QTabWidget* PControlEmpresa = nullptr;
     QWidget* TabSheet5 = nullptr; // Telegrama

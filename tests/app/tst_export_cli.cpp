@@ -174,6 +174,27 @@ private slots:
         QVERIFY(missing.err.contains("no existe"));
     }
 
+    // The test page of the stored positions, from the command line.
+    void testPageFromTheCommandLine() {
+        QTemporaryDir dir;
+        {
+            SettingsStore store(dir.filePath("VELDORAN.conf"));
+            store.WriteFloat("Telegrama\\Telegrama\\RemNombre_izq", 12.0 * 37.79527559);
+            store.Flush();
+        }
+        const QString out = dir.filePath("prueba.pdf");
+        QCOMPARE(
+            run({"--export-pdf", out, "--test-page", "--form", "telegrama"}, dir.path()).exitCode,
+            0);
+        const auto words = wordsOf(out);
+        QVERIFY(words.contains("DestNombre"));
+        QCOMPARE(words.values("RemNombre").size(), 1);
+        QVERIFY(qAbs(words.value("RemNombre").x() - (12.0 * 37.79527559 + 2) / kUnitsPerMm) <=
+                0.05);
+        // A test page needs its form, and no document.
+        QCOMPARE(run({"--export-pdf", out, "--test-page"}, dir.path()).exitCode, 2);
+    }
+
     // Errors say why, exit non-zero, and leave an existing output file as it was.
     void errorsLeaveTheOutputAlone_data() {
         QTest::addColumn<QStringList>("args");

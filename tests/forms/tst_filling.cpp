@@ -5,6 +5,7 @@
 #include "Filling.h"
 #include "FormTemplate.h"
 #include "Rtf.h"
+#include "TestPage.h"
 
 #include <QTest>
 #include <QTextCursor>
@@ -163,6 +164,37 @@ private slots:
         // A name that is no memo is not found either.
         QVERIFY_THROWS_EXCEPTION(AppError, Filling::BuscaMemo(form, u"RTFCarta"));
         QCOMPARE(&Filling::BuscaMemo(form, u"RemDNI"), form.find(u"REmDNI"));
+    }
+
+    // The calibration page: each data box outlined where the form puts it, its name inside,
+    // nothing of the drawing or the body, and a ruler of 211 + 298 millimetre ticks.
+    void testPageOutlinesTheDataBoxes() {
+        FormTemplate form = FormTemplate::forKind(DocumentKind::CartaDocumentoCA);
+        form.find(u"RemitenteT")->Left = 113.38582677; // 3 cm
+        const FormTemplate page = PaginaDePrueba(form);
+        int boxes = 0, names = 0, ticks = 0, topTicks = 0;
+        for (const FormObject& o : page.objects()) {
+            QVERIFY(o.visible);
+            QVERIFY2(o.Name != "RTFCarta" && o.Name != "Picture1", qPrintable(o.Name));
+            if (o.kind == ObjectKind::Shape) {
+                ++boxes;
+                const FormObject* memo = form.find(o.Name.chopped(4)); // "...Caja"
+                QVERIFY(memo);
+                QCOMPARE(QRectF(o.Left, o.Top, o.Width, o.Height),
+                         QRectF(memo->Left, memo->Top, memo->Width, memo->Height));
+            } else if (o.kind == ObjectKind::Memo && o.Tag == 0) {
+                ++names;
+                QCOMPARE(o.text, o.Name);
+            } else if (o.kind == ObjectKind::Line) {
+                ++ticks;
+                topTicks += o.Top == 0 && o.Width == 0;
+            }
+        }
+        QCOMPARE(boxes, 20);
+        QCOMPARE(names, 20);
+        QCOMPARE(ticks, 211 + 298);
+        QCOMPARE(topTicks, 211);
+        QCOMPARE(page.find(u"RemitenteTCaja")->Left, 113.38582677);
     }
 };
 

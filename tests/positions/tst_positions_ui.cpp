@@ -5,6 +5,7 @@
 #include "FormTemplate.h"
 #include "Margenes2Frm.h"
 #include "SettingsStore.h"
+#include <QList>
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -283,6 +284,24 @@ private slots:
         for (int i = 0; i < others.size(); ++i)
             QCOMPARE(f.dialog->TbTmp.rows()[i].posicion, others[i].posicion);
         QCOMPARE(f.storedValues(), 0); // nothing stored before OK
+    }
+
+    // "Página de prueba" shows the tab's form with the positions typed, before OK.
+    void testPageUsesTheTypedPositions() {
+        Fixture f;
+        f.show();
+        QList<FormTemplate> shownPages;
+        f.dialog->showTestPage = [&](const FormTemplate& page) { shownPages << page; };
+        FieldPositionTable& oca = f.dialog->TbTmpOCA;
+        const int row = Fixture::rowOf(f.dialog->JvDBGrid3, "RemitenteB");
+        QVERIFY(oca.setData(oca.index(row, 1), 2.0, Qt::EditRole));
+        f.dialog->PControlEmpresa->setCurrentWidget(f.dialog->TabSheet3);
+        QTest::mouseClick(f.dialog->TabSheet3->findChild<QPushButton*>("BtnPrueba"),
+                          Qt::LeftButton);
+        QCOMPARE(shownPages.size(), 1);
+        QCOMPARE(shownPages[0].find(u"RemitenteBCaja")->Left, 2.0 * 37.79527559);
+        QCOMPARE(shownPages[0].find(u"RemitenteB")->text, QString("RemitenteB"));
+        QCOMPARE(f.storedValues(), 0); // nothing stored by looking
     }
 
     // The shift dialog itself: amounts typed in the user's locale.
