@@ -14,6 +14,9 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -133,6 +136,78 @@ int runExport(const QStringList& arguments) {
     } catch (const AppError& error) {
         printError(error.message());
         return 1;
+    }
+    return 0;
+}
+
+int runPrint(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.addOption({QStringLiteral("print"), QStringLiteral("Imprimir")});
+    parser.addOption(
+        {QStringLiteral("printer"), QStringLiteral("Impresora"), QStringLiteral("nombre")});
+    parser.addOption({QStringLiteral("con-fondo"), QStringLiteral("Con el dibujo del formulario")});
+    parser.addOption({QStringLiteral("form"), QStringLiteral("telegrama, ca, oca o andreani"),
+                      QStringLiteral("formulario")});
+    const QString usage = QStringLiteral("Uso: correo-veldoran --print [--printer NOMBRE] "
+                                         "[--con-fondo] [--form telegrama|ca|oca|andreani] "
+                                         "ARCHIVO...");
+    if (!parser.parse(arguments) || parser.positionalArguments().isEmpty()) {
+        printError(parser.errorText().isEmpty() ? usage : parser.errorText() + "\n" + usage);
+        return 2;
+    }
+    std::optional<DocumentKind> chosen;
+    if (parser.isSet(QStringLiteral("form"))) {
+        chosen = kindOfFormKey(parser.value(QStringLiteral("form")).toLower());
+        if (!chosen) {
+            printError(QStringLiteral("Formulario desconocido: %1")
+                           .arg(parser.value(QStringLiteral("form"))));
+            return 2;
+        }
+    }
+    const QPrinterInfo target = parser.isSet(QStringLiteral("printer"))
+                                    ? QPrinterInfo::printerInfo(parser.value("printer"))
+                                    : QPrinterInfo::defaultPrinter();
+    if (target.isNull()) {
+        printError(parser.isSet(QStringLiteral("printer"))
+                       ? QStringLiteral("Impresora desconocida: %1").arg(parser.value("printer"))
+                       : QStringLiteral("No hay una impresora predeterminada"));
+        return 1;
+    }
+
+    std::vector<FormTemplate> forms;
+    try {
+        const SettingsStore store;
+        for (const QString& path : parser.positionalArguments()) {
+            const DocumentKind kind = chosen ? *chosen
+                                             : (QFileInfo(path).suffix().compare(
+                                                    QLatin1String("frt"), Qt::CaseInsensitive) == 0
+                                                    ? DocumentKind::Telegrama
+                                                    : DocumentKind::CartaDocumentoCA);
+            Document document(kind);
+            DocumentFile::LoadFromFile(document, path);
+            FormTemplate form = FormTemplate::forKind(kind);
+            GeneraFormulario(form, document, kindSpec(kind).editorSize.width(), store,
+                             parser.isSet(QStringLiteral("con-fondo")));
+            forms.push_back(std::move(form));
+        }
+    } catch (const AppError& error) {
+        printError(error.message());
+        return 1;
+    }
+    for (const FormTemplate& form : forms) {
+        QPrinter printer(target, QPrinter::HighResolution);
+        printer.setFullPage(true);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setPageOrientation(QPageLayout::Portrait);
+        printer.setCopyCount(1);
+        printer.setDocName(form.Name);
+        QPainter painter;
+        if (!painter.begin(&printer)) {
+            printError(QStringLiteral("No se pudo imprimir en %1").arg(target.printerName()));
+            return 1;
+        }
+        FormRenderer::paintPage(form, printer, painter);
+        painter.end();
     }
     return 0;
 }

@@ -10,3 +10,8 @@
 // it. Errors go to stderr; returns the process exit code (2 for a wrong command line, 1 for
 // a failure).
 int runExport(const QStringList& arguments);
+
+// `correo-veldoran --print [--printer NAME] [--con-fondo] [--form ...] FILE...`: fills each
+// saved document's form and prints it on the named printer, or the default one, without a
+// window or a dialog. Every document is read first: a broken one prints nothing.
+int runPrint(const QStringList& arguments);

@@ -19,6 +19,8 @@ StartMode startModeOf(const QStringList& arguments) {
         return StartMode::ImportPositions;
     if (first == QLatin1String("--export-pdf") || first == QLatin1String("--export-png"))
         return StartMode::Export;
+    if (first == QLatin1String("--print"))
+        return StartMode::Print;
     return StartMode::Window;
 }
 

@@ -11,6 +11,7 @@ enum class StartMode {
     ExportPositions,
     ImportPositions,
     Export, // --export-pdf, --export-png
+    Print,
 };
 StartMode startModeOf(const QStringList& arguments); // arguments without the program's name
 

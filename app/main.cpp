@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
     if (mode != StartMode::Window && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (mode == StartMode::Inspect || mode == StartMode::ExportPositions ||
-        mode == StartMode::ImportPositions || mode == StartMode::Export) {
+        mode == StartMode::ImportPositions || mode == StartMode::Export ||
+        mode == StartMode::Print) {
         // stderr carries only the error text, for the scripts that read it.
         qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& msg) {
             if (type == QtCriticalMsg || type == QtFatalMsg)
@@ -35,6 +36,8 @@ int main(int argc, char** argv) {
         return runScreenshots(arguments.value(1, QStringLiteral("screenshots")));
     if (mode == StartMode::Export)
         return runExport(QApplication::arguments());
+    if (mode == StartMode::Print)
+        return runPrint(QApplication::arguments());
     if (mode == StartMode::ExportPositions)
         return runExportPositions(arguments);
     if (mode == StartMode::ImportPositions)

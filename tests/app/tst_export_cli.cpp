@@ -195,6 +195,30 @@ private slots:
         QCOMPARE(run({"--export-pdf", out, "--test-page"}, dir.path()).exitCode, 2);
     }
 
+    // Printing from a script: a printer that does not exist, or a broken document among
+    // several, prints nothing and says why.
+    void printRefusesWhatItCannotPrint_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unknown printer")
+            << QStringList{"--print", "--printer", "NoExisteEstaImpresora", "DOC"} << 1
+            << "Impresora desconocida: NoExisteEstaImpresora";
+        QTest::newRow("unknown form")
+            << QStringList{"--print", "--form", "correo", "DOC"} << 2 << "Formulario desconocido";
+        QTest::newRow("no document") << QStringList{"--print"} << 2 << "Uso:";
+    }
+    void printRefusesWhatItCannotPrint() {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        args.replaceInStrings("DOC", saveCarta(dir.filePath("carta.frd")));
+        const Run r = run(args, dir.path());
+        QCOMPARE(r.exitCode, exitCode);
+        QVERIFY2(QString::fromUtf8(r.err).contains(message), r.err.constData());
+    }
+
     // Errors say why, exit non-zero, and leave an existing output file as it was.
     void errorsLeaveTheOutputAlone_data() {
         QTest::addColumn<QStringList>("args");
