@@ -28,6 +28,34 @@ void printError(const QString& message) {
     std::fputc('\n', stderr);
 }
 
+// The --form option, when given; false (and the message printed) when it names no form.
+bool readFormOption(const QCommandLineParser& parser, std::optional<DocumentKind>& chosen) {
+    if (!parser.isSet(QStringLiteral("form")))
+        return true;
+    chosen = kindOfFormKey(parser.value(QStringLiteral("form")).toLower());
+    if (!chosen)
+        printError(
+            QStringLiteral("Formulario desconocido: %1").arg(parser.value(QStringLiteral("form"))));
+    return chosen.has_value();
+}
+
+// Every document read and its form filled, before anything is written or printed: a
+// broken one among many gives its error and nothing else happens.
+std::vector<FormTemplate> filledForms(const QStringList& paths, std::optional<DocumentKind> chosen,
+                                      bool conFondo) {
+    const SettingsStore store;
+    std::vector<FormTemplate> forms;
+    for (const QString& path : paths) {
+        const DocumentKind kind = chosen ? *chosen : kindOfFile(path);
+        Document document(kind);
+        DocumentFile::LoadFromFile(document, path);
+        FormTemplate form = FormTemplate::forKind(kind);
+        GeneraFormulario(form, document, kindSpec(kind).editorSize.width(), store, conFondo);
+        forms.push_back(std::move(form));
+    }
+    return forms;
+}
+
 } // namespace
 
 int runExport(const QStringList& arguments) {
@@ -73,14 +101,8 @@ int runExport(const QStringList& arguments) {
     }
 
     std::optional<DocumentKind> chosen;
-    if (parser.isSet(QStringLiteral("form"))) {
-        chosen = kindOfFormKey(parser.value(QStringLiteral("form")).toLower());
-        if (!chosen) {
-            printError(QStringLiteral("Formulario desconocido: %1")
-                           .arg(parser.value(QStringLiteral("form"))));
-            return 2;
-        }
-    }
+    if (!readFormOption(parser, chosen))
+        return 2;
 
     if (testPage) {
         try {
@@ -98,40 +120,19 @@ int runExport(const QStringList& arguments) {
         return 0;
     }
 
-    // Every document is read and filled before anything is written: a broken one among
-    // many writes nothing.
-    struct Job {
-        FormTemplate form;
-        QString target;
-        QString title;
-    };
-    std::vector<Job> jobs;
     try {
-        const SettingsStore store;
-        for (const QString& path : inputs) {
-            const QFileInfo input(path);
-            const DocumentKind kind =
-                chosen ? *chosen
-                       : (input.suffix().compare(QLatin1String("frt"), Qt::CaseInsensitive) == 0
-                              ? DocumentKind::Telegrama
-                              : DocumentKind::CartaDocumentoCA);
-            Document document(kind);
-            DocumentFile::LoadFromFile(document, path);
-            FormTemplate form = FormTemplate::forKind(kind);
-            GeneraFormulario(form, document, kindSpec(kind).editorSize.width(), store,
-                             parser.isSet(QStringLiteral("con-fondo")));
+        const std::vector<FormTemplate> forms =
+            filledForms(inputs, chosen, parser.isSet(QStringLiteral("con-fondo")));
+        for (std::size_t i = 0; i < forms.size(); ++i) {
+            const QString name = QFileInfo(inputs.at(qsizetype(i))).completeBaseName();
             const QString target =
-                toFolder
-                    ? QDir(output).filePath(input.completeBaseName() +
-                                            (pdf ? QStringLiteral(".pdf") : QStringLiteral(".png")))
-                    : output;
-            jobs.push_back({std::move(form), target, input.completeBaseName()});
-        }
-        for (const Job& job : jobs) {
+                toFolder ? QDir(output).filePath(
+                               name + (pdf ? QStringLiteral(".pdf") : QStringLiteral(".png")))
+                         : output;
             if (pdf)
-                FormRenderer::writePdf(job.form, job.target, job.title);
+                FormRenderer::writePdf(forms[i], target, name);
             else
-                FormRenderer::writeImage(job.form, dpi, job.target);
+                FormRenderer::writeImage(forms[i], dpi, target);
         }
     } catch (const AppError& error) {
         printError(error.message());
@@ -156,14 +157,8 @@ int runPrint(const QStringList& arguments) {
         return 2;
     }
     std::optional<DocumentKind> chosen;
-    if (parser.isSet(QStringLiteral("form"))) {
-        chosen = kindOfFormKey(parser.value(QStringLiteral("form")).toLower());
-        if (!chosen) {
-            printError(QStringLiteral("Formulario desconocido: %1")
-                           .arg(parser.value(QStringLiteral("form"))));
-            return 2;
-        }
-    }
+    if (!readFormOption(parser, chosen))
+        return 2;
     const QPrinterInfo target = parser.isSet(QStringLiteral("printer"))
                                     ? QPrinterInfo::printerInfo(parser.value("printer"))
                                     : QPrinterInfo::defaultPrinter();
@@ -176,20 +171,8 @@ int runPrint(const QStringList& arguments) {
 
     std::vector<FormTemplate> forms;
     try {
-        const SettingsStore store;
-        for (const QString& path : parser.positionalArguments()) {
-            const DocumentKind kind = chosen ? *chosen
-                                             : (QFileInfo(path).suffix().compare(
-                                                    QLatin1String("frt"), Qt::CaseInsensitive) == 0
-                                                    ? DocumentKind::Telegrama
-                                                    : DocumentKind::CartaDocumentoCA);
-            Document document(kind);
-            DocumentFile::LoadFromFile(document, path);
-            FormTemplate form = FormTemplate::forKind(kind);
-            GeneraFormulario(form, document, kindSpec(kind).editorSize.width(), store,
-                             parser.isSet(QStringLiteral("con-fondo")));
-            forms.push_back(std::move(form));
-        }
+        forms = filledForms(parser.positionalArguments(), chosen,
+                            parser.isSet(QStringLiteral("con-fondo")));
     } catch (const AppError& error) {
         printError(error.message());
         return 1;

@@ -2,6 +2,7 @@
 
 #include "DocumentKind.h"
 
+#include <QFileInfo>
 #include <QString>
 #include <optional>
 
@@ -23,4 +24,12 @@ inline std::optional<DocumentKind> kindOfFormKey(const QString& key) {
         if (key == QLatin1String(form.name))
             return form.kind;
     return std::nullopt;
+}
+
+// The form a saved document goes to when none is named: the telegram for a ".frt", Correo
+// Argentino's carta documento for anything else.
+inline DocumentKind kindOfFile(const QString& path) {
+    return QFileInfo(path).suffix().compare(QLatin1String("frt"), Qt::CaseInsensitive) == 0
+               ? DocumentKind::Telegrama
+               : DocumentKind::CartaDocumentoCA;
 }

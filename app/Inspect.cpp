@@ -108,9 +108,7 @@ int runInspect(const QStringList& arguments) {
             return 1;
         }
     } else {
-        kind = QFileInfo(path).suffix().compare(QLatin1String("frt"), Qt::CaseInsensitive) == 0
-                   ? DocumentKind::Telegrama
-                   : DocumentKind::CartaDocumentoCA;
+        kind = kindOfFile(path);
     }
 
     Document doc(*kind);

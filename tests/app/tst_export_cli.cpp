@@ -2,6 +2,7 @@
 // with a scratch configuration, the PDF read back with poppler.
 #include "Document.h"
 #include "DocumentFile.h"
+#include "RunProgram.h"
 #include "SettingsStore.h"
 
 #include <QDir>
@@ -17,21 +18,8 @@ namespace {
 
 constexpr double kUnitsPerMm = 3.779527559;
 
-struct Run {
-    int exitCode;
-    QByteArray err;
-};
-
 Run run(const QStringList& args, const QString& configHome) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_CONFIG_HOME", configHome);
-    process.setProcessEnvironment(env);
-    process.start(APP_PATH, args);
-    if (!process.waitForFinished(60000))
-        qFatal("the program did not finish");
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            process.readAllStandardError()};
+    return runProgram(args, configHome);
 }
 
 // A Correo Argentino letter and a telegram, saved.

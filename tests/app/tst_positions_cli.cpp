@@ -1,5 +1,6 @@
 // The field positions as a JSON file, end to end: the real program run on a scratch store.
 #include "PositionsCli.h"
+#include "RunProgram.h"
 #include "SettingsStore.h"
 #include "Startup.h"
 
@@ -18,23 +19,8 @@ namespace {
 
 constexpr double kUnitsPerCm = 37.79527559;
 
-struct Run {
-    int exitCode;
-    QByteArray out;
-    QByteArray err;
-};
-
-// Runs the program with `configHome` as the user's configuration folder.
 Run run(const QStringList& args, const QString& configHome) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_CONFIG_HOME", configHome);
-    process.setProcessEnvironment(env);
-    process.start(APP_PATH, args);
-    if (!process.waitForFinished(30000))
-        qFatal("the program did not finish");
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            process.readAllStandardOutput(), process.readAllStandardError()};
+    return runProgram(args, configHome);
 }
 
 QString storePath(const QTemporaryDir& configHome) {
