@@ -148,7 +148,8 @@ private slots:
         // Nothing asks on the way out.
         about.reset();
         selEmpresa.reset();
-        main->hide();
+        if (main) // none when the platform was not a real X server
+            main->hide();
     }
 };
 
