@@ -1,6 +1,7 @@
 #include "ExportCli.h"
 
 #include "AppError.h"
+#include "CliMessages.h"
 #include "Document.h"
 #include "DocumentFile.h"
 #include "FieldPositions.h"
@@ -17,16 +18,10 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <cstdio>
 #include <optional>
 #include <vector>
 
 namespace {
-
-void printError(const QString& message) {
-    std::fputs(message.toUtf8().constData(), stderr);
-    std::fputc('\n', stderr);
-}
 
 // The --form option, when given; false (and the message printed) when it names no form.
 bool readFormOption(const QCommandLineParser& parser, std::optional<DocumentKind>& chosen) {

@@ -1,6 +1,7 @@
 #include "Inspect.h"
 
 #include "AppError.h"
+#include "CliMessages.h"
 #include "Document.h"
 #include "DocumentFile.h"
 #include "FormKeys.h"
@@ -70,11 +71,6 @@ QJsonObject documentJson(const Document& doc) {
                              {"band", QString::fromUtf8(wordBandSpec(wordBand(words)).name)},
                              {"paragraphs", paragraphsJson(body)}}},
     };
-}
-
-void printError(const QString& message) {
-    std::fputs(message.toUtf8().constData(), stderr);
-    std::fputc('\n', stderr);
 }
 
 } // namespace

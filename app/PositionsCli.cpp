@@ -1,6 +1,7 @@
 #include "PositionsCli.h"
 
 #include "AppError.h"
+#include "CliMessages.h"
 #include "FieldPositionTable.h"
 #include "FieldPositions.h"
 #include "FormKeys.h"
@@ -14,7 +15,6 @@
 #include <QSaveFile>
 #include <QSet>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <optional>
 
@@ -30,11 +30,6 @@ QSet<QString> positionedNames(DocumentKind kind) {
         if (FieldPositions::isPositioned(object))
             names.insert(object.Name);
     return names;
-}
-
-void printError(const QString& message) {
-    std::fputs(message.toUtf8().constData(), stderr);
-    std::fputc('\n', stderr);
 }
 
 QString parseErrorText(const QJsonParseError& error) {

@@ -31,6 +31,11 @@ FormObject number(int centimetres, double left, double top, const TemplateFont& 
     return label;
 }
 
+// A ruler tick: longer every 5 and every 10 millimetres.
+double tickLength(int mm) {
+    return (mm % 10 == 0 ? 6 : mm % 5 == 0 ? 4 : 2) * units::kPerMillimetre;
+}
+
 } // namespace
 
 FormTemplate PaginaDePrueba(const FormTemplate& positioned) {
@@ -61,19 +66,13 @@ FormTemplate PaginaDePrueba(const FormTemplate& positioned) {
     small.heightUnits = 9;
     small.bold = false;
     for (int mm = 0; mm <= 210; ++mm) {
-        const double length = mm % 10 == 0  ? 6 * units::kPerMillimetre
-                              : mm % 5 == 0 ? 4 * units::kPerMillimetre
-                                            : 2 * units::kPerMillimetre;
-        objects << line(mm * units::kPerMillimetre, 0, 0, length);
+        objects << line(mm * units::kPerMillimetre, 0, 0, tickLength(mm));
         if (mm % 10 == 0 && mm > 0)
             objects << number(mm / 10, mm * units::kPerMillimetre + 2,
                               6 * units::kPerMillimetre - 12, small);
     }
     for (int mm = 0; mm <= 297; ++mm) {
-        const double length = mm % 10 == 0  ? 6 * units::kPerMillimetre
-                              : mm % 5 == 0 ? 4 * units::kPerMillimetre
-                                            : 2 * units::kPerMillimetre;
-        objects << line(0, mm * units::kPerMillimetre, length, 0);
+        objects << line(0, mm * units::kPerMillimetre, tickLength(mm), 0);
         if (mm % 10 == 0 && mm > 0)
             objects << number(mm / 10, 6 * units::kPerMillimetre - 20,
                               mm * units::kPerMillimetre + 1, small);
