@@ -3,9 +3,12 @@
 #include "AppError.h"
 #include "FormTemplate.h"
 #include "ImageList.h"
+#include "PdfMetadata.h"
 #include "Rtf.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QDateTime>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QPageSize>
@@ -219,21 +222,24 @@ QImage renderImage(const FormTemplate& form, int dpi) {
     return image;
 }
 
-void writePdf(const FormTemplate& form, const QString& path, const QString& title) {
-    // Written beside the target and renamed over it when complete: a failed export leaves no
-    // half-written PDF and never damages an existing file of that name.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw AppError(
-            QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));
+void writePdf(const FormTemplate& form, const QString& path, const PdfOptions& options) {
+    // The page is made in memory, completed with its document information, then written beside
+    // the target and renamed over it: a failed export leaves no half-written PDF and never
+    // damages an existing file of that name.
+    const QDateTime created = QDateTime::currentDateTimeUtc();
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&buffer);
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setPageOrientation(QPageLayout::Portrait);
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         writer.setResolution(1200);
-        writer.setTitle(title.isEmpty() ? form.Name : title);
-        writer.setCreator(QStringLiteral("CORREO - VELDORAN"));
+        writer.setTitle(options.title);
+        writer.setCreator(options.creator);
+        if (options.pdfA1b)
+            writer.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
+        writer.setDocumentXmpMetadata(PdfMetadata::xmpPacket(options, created));
         QPainter painter;
         if (!painter.begin(&writer))
             throw AppError(QStringLiteral("Cannot create file \"%1\".").arg(path));
@@ -241,8 +247,19 @@ void writePdf(const FormTemplate& form, const QString& path, const QString& titl
         if (!painter.end())
             throw AppError(QStringLiteral("Cannot create file \"%1\".").arg(path));
     }
-    if (!file.commit())
+    const QByteArray pdf = PdfMetadata::withDocumentInfo(buffer.data(), options, created);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw AppError(
+            QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));
+    if (file.write(pdf) != pdf.size() || !file.commit())
         throw AppError(QStringLiteral("Failed to Save Stream"));
+}
+
+void writePdf(const FormTemplate& form, const QString& path, const QString& title) {
+    PdfOptions options;
+    options.title = title;
+    writePdf(form, path, options);
 }
 
 void writeImage(const FormTemplate& form, int dpi, const QString& path) {

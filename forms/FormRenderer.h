@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PdfOptions.h"
+
 #include <QImage>
 #include <QString>
 
@@ -21,9 +23,13 @@ void paintPage(const FormTemplate& form, QPagedPaintDevice& device, QPainter& pa
 // The page as a picture at `dpi`, white paper.
 QImage renderImage(const FormTemplate& form, int dpi);
 
-// Writes the page as a one-page PDF file, atomically; throws AppError when the file cannot be
-// written (an existing file of that name is then left as it was).
-void writePdf(const FormTemplate& form, const QString& path, const QString& title = QString());
+// Writes the page as a one-page PDF file with the options' document information, atomically;
+// throws AppError when the file cannot be written (an existing file of that name is then left
+// as it was). Fonts are embedded as subsets, so the page prints the same everywhere.
+void writePdf(const FormTemplate& form, const QString& path,
+              const PdfOptions& options = PdfOptions());
+// The same with the default options and the given title.
+void writePdf(const FormTemplate& form, const QString& path, const QString& title);
 
 // Writes the page as a PNG (or JPEG, by the name's ending) picture at `dpi`, atomically.
 void writeImage(const FormTemplate& form, int dpi, const QString& path);

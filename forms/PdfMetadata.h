@@ -1,0 +1,25 @@
+#pragma once
+
+#include "PdfOptions.h"
+
+#include <QByteArray>
+#include <QDateTime>
+
+// The document information of a written PDF. QPdfWriter (Qt 6.4) writes only a title and a
+// creator, so the complete information is appended as an incremental update that redefines
+// the information dictionary; the XMP packet carries the same values, as PDF/A requires.
+namespace PdfMetadata {
+
+// The XMP packet for the document, with the PDF/A-1b identification when asked for.
+QByteArray xmpPacket(const PdfOptions& options, const QDateTime& created);
+
+// `pdf` (a complete file as QPdfWriter writes it) with an update appended that makes its
+// information dictionary hold the options' title, author, subject, keywords and creator, the
+// producer and the dates. Throws AppError when `pdf` does not end in a cross-reference table.
+QByteArray withDocumentInfo(const QByteArray& pdf, const PdfOptions& options,
+                            const QDateTime& created);
+
+// A PDF text string: UTF-16BE with its byte-order mark, in hexadecimal.
+QByteArray textString(const QString& text);
+
+} // namespace PdfMetadata

@@ -1,0 +1,151 @@
+// A PDF export's document information, PDF/A-1b and embedded fonts, read back with poppler.
+#include "AppError.h"
+#include "FormRenderer.h"
+#include "FormTemplate.h"
+#include "PdfMetadata.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+#include <poppler-qt6.h>
+
+namespace {
+
+FormTemplate filledTelegram() {
+    FormTemplate form = FormTemplate::forKind(DocumentKind::Telegrama);
+    form.setMemoText(u"RemNombre", QStringLiteral("GÓMEZ, JUAN"));
+    form.MuestraFondo(true);
+    return form;
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestPdfOutput : public QObject {
+    Q_OBJECT
+private slots:
+    // Without options the file names this program, as the export dialog prefills it.
+    void defaultDocumentInformation() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("telegrama.pdf");
+        FormRenderer::writePdf(filledTelegram(), path);
+        std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(path);
+        QVERIFY(pdf);
+        QCOMPARE(pdf->numPages(), 1);
+        QCOMPARE(pdf->info("Author"), QString("CORREO - VELDORAN"));
+        QCOMPARE(pdf->info("Subject"), QString("CORREO - VELDORAN PDF export"));
+        QCOMPARE(pdf->info("Creator"), QString("CORREO - VELDORAN"));
+        QCOMPARE(pdf->info("Title"), QString());
+        QCOMPARE(pdf->info("Keywords"), QString());
+        QVERIFY(pdf->info("Producer").startsWith("Qt 6"));
+        const QDateTime created = pdf->date("CreationDate");
+        QVERIFY(qAbs(created.secsTo(QDateTime::currentDateTimeUtc())) < 120);
+        QVERIFY(!pdf->metadata().contains("pdfaid"));
+    }
+
+    // What the user types reaches the file, accents, brackets and backslashes included, in
+    // the information dictionary and in the XMP packet alike.
+    void typedDocumentInformation() {
+        PdfOptions options;
+        options.title = QStringLiteral("Intimación (Pérez) \\ despido");
+        options.author = QStringLiteral("Estudio Núñez & Asoc.");
+        options.subject = QStringLiteral("Carta documento <urgente>");
+        options.keywords = QStringLiteral("laboral, despido");
+        options.creator = QStringLiteral("Oficina 3");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("carta.pdf");
+        FormRenderer::writePdf(filledTelegram(), path, options);
+        std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(path);
+        QVERIFY(pdf);
+        QCOMPARE(pdf->info("Title"), options.title);
+        QCOMPARE(pdf->info("Author"), options.author);
+        QCOMPARE(pdf->info("Subject"), options.subject);
+        QCOMPARE(pdf->info("Keywords"), options.keywords);
+        QCOMPARE(pdf->info("Creator"), options.creator);
+        // The packet is UTF-8; poppler hands its bytes over one character each.
+        const QString xmp = QString::fromUtf8(pdf->metadata().toLatin1());
+        QVERIFY(xmp.contains("Intimación (Pérez) \\ despido"));
+        QVERIFY(xmp.contains("Estudio Núñez &amp; Asoc."));
+        QVERIFY(xmp.contains("Carta documento &lt;urgente&gt;"));
+        QVERIFY(xmp.contains("<pdf:Keywords>laboral, despido</pdf:Keywords>"));
+        QVERIFY(xmp.contains("<xmp:CreatorTool>Oficina 3</xmp:CreatorTool>"));
+    }
+
+    // PDF/A-1b: identified in the XMP packet, with the output intent and the file identifier
+    // an archive checks, and still one readable page.
+    void pdfA1b() {
+        PdfOptions options;
+        options.pdfA1b = true;
+        QTemporaryDir dir;
+        const QString path = dir.filePath("archivo.pdf");
+        FormRenderer::writePdf(filledTelegram(), path, options);
+        std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(path);
+        QVERIFY(pdf);
+        QCOMPARE(pdf->numPages(), 1);
+        const QString xmp = pdf->metadata();
+        QVERIFY(xmp.contains("<pdfaid:part>1</pdfaid:part>"));
+        QVERIFY(xmp.contains("<pdfaid:conformance>B</pdfaid:conformance>"));
+        QCOMPARE(pdf->info("Author"), QString("CORREO - VELDORAN"));
+        const QByteArray bytes = fileBytes(path);
+        QVERIFY(bytes.contains("/OutputIntents"));
+        // The last trailer, the one a reader follows, keeps the file identifier.
+        const QByteArray lastTrailer = bytes.mid(bytes.lastIndexOf("trailer"));
+        QVERIFY(lastTrailer.contains("/ID"));
+        QVERIFY(lastTrailer.contains("/Prev"));
+    }
+
+    // Every font the page uses travels in the file.
+    void fontsAreEmbedded_data() {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("telegrama") << int(DocumentKind::Telegrama);
+        QTest::newRow("correo argentino") << int(DocumentKind::CartaDocumentoCA);
+        QTest::newRow("oca") << int(DocumentKind::CartaDocumentoOCA);
+        QTest::newRow("andreani") << int(DocumentKind::CartaDocumentoAndreani);
+    }
+    void fontsAreEmbedded() {
+        QFETCH(int, kind);
+        FormTemplate form = FormTemplate::forKind(DocumentKind(kind));
+        for (const FormObject* memo : form.dataMemos())
+            form.setMemoText(memo->Name, QStringLiteral("Dato ñandú"));
+        form.MuestraFondo(true);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("form.pdf");
+        FormRenderer::writePdf(form, path);
+        std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(path);
+        QVERIFY(pdf);
+        const QList<Poppler::FontInfo> fonts = pdf->fonts();
+        QVERIFY(!fonts.isEmpty());
+        for (const Poppler::FontInfo& font : fonts)
+            QVERIFY2(font.isEmbedded(), qPrintable(font.name()));
+    }
+
+    // Bytes that are not a finished PDF get a clear error, not a damaged file.
+    void updateNeedsACrossReferenceTable_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("no trailer") << QByteArray("%PDF-1.4\n1 0 obj\n<<>>\nendobj\n");
+        QTest::newRow("no root") << QByteArray(
+            "%PDF-1.4\ntrailer\n<< /Size 3 >>\nstartxref\n9\n%%EOF\n");
+    }
+    void updateNeedsACrossReferenceTable() {
+        QFETCH(QByteArray, bytes);
+        QVERIFY_THROWS_EXCEPTION(
+            AppError,
+            PdfMetadata::withDocumentInfo(bytes, PdfOptions(), QDateTime::currentDateTimeUtc()));
+    }
+
+    // PDF text strings hold any character, outside the Basic Multilingual Plane too.
+    void textStringIsUtf16() {
+        QCOMPARE(PdfMetadata::textString(QStringLiteral("Añ")), QByteArray("<FEFF004100F1>"));
+        QCOMPARE(PdfMetadata::textString(QString::fromUtf8("\xF0\x9F\x93\xAE")),
+                 QByteArray("<FEFFD83DDCEE>"));
+    }
+};
+
+QTEST_MAIN(TestPdfOutput)
+#include "tst_pdfoutput.moc"
