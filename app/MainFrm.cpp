@@ -14,6 +14,7 @@
 #include "Genera.h"
 #include "ImageList.h"
 #include "Margenes2Frm.h"
+#include "PdfOptionsFrm.h"
 #include "SelEmpresaFrm.h"
 #include "SettingsStore.h"
 #include "ShellOpen.h"
@@ -32,12 +33,14 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 
 namespace {
 
@@ -679,20 +682,46 @@ void TfrmMain::exportPage(const FormTemplate& form, QWidget* parent) {
         request.fileName += QLatin1Char('.') + suffix;
     }
     if (suffix == QLatin1String("pdf"))
-        FormRenderer::writePdf(form, request.fileName);
+        FormRenderer::writePdf(form, request.fileName, frxPDFExport1);
     else
         FormRenderer::writeImage(form, 150, request.fileName);
 }
 
 void TfrmMain::exportPdf(const FormTemplate& form) {
+    // The options first, then the file: cancelling either writes nothing.
+    if (!pdfOptions)
+        pdfOptions = new TfrmPdfOptions(this);
+    pdfOptions->setOptions(frxPDFExport1);
+    m_prompter.showModal(*pdfOptions);
+    if (pdfOptions->result() != QDialog::Accepted)
+        return;
+    frxPDFExport1 = pdfOptions->options();
+
     m_pdfRequest.title = QStringLiteral("Exportar PDF");
     m_pdfRequest.filter = QStringLiteral("Adobe PDF file (*.pdf)|*.pdf");
     m_pdfRequest.defaultSuffix = QStringLiteral("pdf");
     if (!m_prompter.saveFile(this, m_pdfRequest))
-        return; // cancelled: nothing is written
+        return;
     if (QFileInfo(m_pdfRequest.fileName).suffix().isEmpty())
         m_pdfRequest.fileName += QStringLiteral(".pdf");
-    FormRenderer::writePdf(form, m_pdfRequest.fileName);
+    writePdfShowingProgress(form, m_pdfRequest.fileName);
+    if (frxPDFExport1.openAfterExport)
+        shellOpen(
+            QUrl::fromLocalFile(QFileInfo(m_pdfRequest.fileName).absoluteFilePath()).toString());
+}
+
+void TfrmMain::writePdfShowingProgress(const FormTemplate& form, const QString& path) {
+    QProgressDialog progress(QStringLiteral("Exportando \"%1\"...").arg(QFileInfo(path).fileName()),
+                             QString(), 0, 1, this);
+    progress.setObjectName(QStringLiteral("frxProgress"));
+    progress.setWindowTitle(QStringLiteral("Exportar PDF"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    progress.setValue(0);
+    // Painted before the work starts: the page is written in this thread.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    FormRenderer::writePdf(form, path, frxPDFExport1);
+    progress.setValue(1);
 }
 
 int TfrmMain::SeleccionaEmpresa() {

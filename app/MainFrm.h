@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DocumentKind.h"
+#include "PdfOptions.h"
 #include "Prompter.h"
 
 #include <QHash>
@@ -22,6 +23,7 @@ class FormTemplate;
 class SettingsStore;
 class TfrmAbout;
 class TfrmConfigCarta2;
+class TfrmPdfOptions;
 class TfrmSelEmpresa;
 
 // The main window: the toolbar, the menus, the welcome tab and one tab per form, each holding
@@ -85,6 +87,9 @@ public:
     TfrmSelEmpresa* selEmpresa = nullptr;
     TfrmAbout* about = nullptr;
     TfrmConfigCarta2* configCarta = nullptr; // built the first time "Fija márgenes" runs
+    TfrmPdfOptions* pdfOptions = nullptr;    // built at the first PDF export
+    // The PDF export's options, as last accepted in its dialog; kept for the run.
+    PdfOptions frxPDFExport1;
     bool firstime = true;
 
     // Commands.
@@ -145,6 +150,7 @@ private:
     void showPreview(const FormTemplate& form);
     void exportPdf(const FormTemplate& form);
     void exportPage(const FormTemplate& form, QWidget* parent);
+    void writePdfShowingProgress(const FormTemplate& form, const QString& path);
     FormTab& formTab(DocumentKind kind);
     const FormTab& formTab(DocumentKind kind) const;
 

@@ -11,6 +11,7 @@
 #include "FormTemplate.h"
 #include "MainFrm.h"
 #include "Margenes2Frm.h"
+#include "ProgramWindow.h"
 #include "ScriptedPrompter.h"
 #include "SelEmpresaFrm.h"
 #include "SettingsStore.h"
@@ -42,44 +43,6 @@
 #include <memory>
 
 namespace {
-
-// The program's start-up, with the scripted prompter in place of the real dialogs.
-struct Program {
-    QTemporaryDir settings; // the field positions' store, a scratch one
-    ScriptedPrompter prompter;
-    std::unique_ptr<TfrmMain> main;
-    std::unique_ptr<TfrmSelEmpresa> selEmpresa;
-    std::unique_ptr<TfrmAbout> about;
-
-    explicit Program(const QStringList& arguments = {}) {
-        main = std::make_unique<TfrmMain>(prompter);
-        main->setSettingsStore(std::make_unique<SettingsStore>(settings.filePath("VELDORAN.conf")));
-        selEmpresa = std::make_unique<TfrmSelEmpresa>(main.get());
-        about = std::make_unique<TfrmAbout>(main.get());
-        main->setDialogs(selEmpresa.get(), about.get());
-        main->setCommandLine(arguments);
-    }
-    void start() {
-        main->show();
-        main->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(main.get()));
-    }
-    QStringList visibleTabs() const {
-        QStringList out;
-        for (int i = 0; i < main->PageControl1->count(); ++i)
-            if (main->PageControl1->isTabVisible(i))
-                out << main->PageControl1->tabText(i);
-        return out;
-    }
-    QStringList tickedForms() const {
-        QStringList out;
-        for (const TfrmMain::FormTab& tab : main->formTabs())
-            if (tab.command->isChecked())
-                out << tab.command->objectName();
-        return out;
-    }
-    void run(const char* command) { main->command(QString::fromLatin1(command))->trigger(); }
-};
 
 QString writeDocument(const QString& path, DocumentKind kind, const QString& firstField) {
     Document doc(kind);
@@ -450,42 +413,6 @@ private slots:
             program.run(command);
         }
         QVERIFY(program.prompter.shown.isEmpty());
-    }
-
-    // "Exportar PDF": the save dialog, then the file; cancelled, nothing is written.
-    void exportPdfWritesTheChosenFile_data() {
-        QTest::addColumn<QString>("command");
-        QTest::addColumn<bool>("conFondo");
-        QTest::newRow("sin fondo") << "ActExportPDF" << false;
-        QTest::newRow("con fondo") << "ActExportPDFFondo" << true;
-    }
-    void exportPdfWritesTheChosenFile() {
-        QFETCH(QString, command);
-        QFETCH(bool, conFondo);
-        QTemporaryDir dir;
-        Program program;
-        program.start();
-        program.run("ActTelegrama");
-        QTest::keyClicks(program.main->FrameTelegrama1->field("Edit3"), "GOMEZ");
-        program.prompter.fileToGive.clear();
-        program.run(qPrintable(command));
-        QCOMPARE(program.prompter.shown,
-                 QStringList{"save|Exportar PDF|Adobe PDF file (*.pdf)|*.pdf|pdf"});
-        QVERIFY(QDir(dir.path()).isEmpty());
-        program.prompter.fileToGive = dir.filePath("telegrama");
-        program.run(qPrintable(command));
-        QFile pdf(dir.filePath("telegrama.pdf"));
-        QVERIFY(pdf.open(QIODevice::ReadOnly));
-        QVERIFY(pdf.read(5) == "%PDF-");
-        // The form was filled: its memo holds the text, its drawing shown or hidden.
-        const FormTemplate& form = program.main->formTemplate(DocumentKind::Telegrama);
-        QCOMPARE(form.find(u"RemNombre")->text, QString("GOMEZ"));
-        bool drawingShown = false;
-        for (const FormObject& object : form.objects())
-            if (FormTemplate::isBackgroundObject(object))
-                drawingShown = drawingShown || object.visible;
-        QCOMPARE(drawingShown, conFondo);
-        QVERIFY(!program.prompter.shown.contains("modal|frxPreview")); // no preview
     }
 
     // "Imprimir (sin fondo)" then "Imprimir  (con fondo)": the preview of one page, the

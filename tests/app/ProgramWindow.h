@@ -1,0 +1,51 @@
+#pragma once
+
+#include "AboutFrm.h"
+#include "MainFrm.h"
+#include "ScriptedPrompter.h"
+#include "SelEmpresaFrm.h"
+#include "SettingsStore.h"
+
+#include <QAction>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+// The program's start-up, with the scripted prompter in place of the real dialogs.
+struct Program {
+    QTemporaryDir settings; // the field positions' store, a scratch one
+    ScriptedPrompter prompter;
+    std::unique_ptr<TfrmMain> main;
+    std::unique_ptr<TfrmSelEmpresa> selEmpresa;
+    std::unique_ptr<TfrmAbout> about;
+
+    explicit Program(const QStringList& arguments = {}) {
+        main = std::make_unique<TfrmMain>(prompter);
+        main->setSettingsStore(std::make_unique<SettingsStore>(settings.filePath("VELDORAN.conf")));
+        selEmpresa = std::make_unique<TfrmSelEmpresa>(main.get());
+        about = std::make_unique<TfrmAbout>(main.get());
+        main->setDialogs(selEmpresa.get(), about.get());
+        main->setCommandLine(arguments);
+    }
+    void start() {
+        main->show();
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main.get()));
+    }
+    QStringList visibleTabs() const {
+        QStringList out;
+        for (int i = 0; i < main->PageControl1->count(); ++i)
+            if (main->PageControl1->isTabVisible(i))
+                out << main->PageControl1->tabText(i);
+        return out;
+    }
+    QStringList tickedForms() const {
+        QStringList out;
+        for (const TfrmMain::FormTab& tab : main->formTabs())
+            if (tab.command->isChecked())
+                out << tab.command->objectName();
+        return out;
+    }
+    void run(const char* command) { main->command(QString::fromLatin1(command))->trigger(); }
+};

@@ -1,0 +1,247 @@
+// PDF export from the window: the options dialog, the save dialog, the progress indication and
+// the file read back with poppler.
+#include "Fonts.h"
+#include "FormTemplate.h"
+#include "PdfOptionsFrm.h"
+#include "ProgramWindow.h"
+#include "ShellOpen.h"
+#include "DocumentoFrame.h"
+#include "TelegramaFrame.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <poppler-qt6.h>
+
+namespace {
+
+const QString kSaveAsked = QStringLiteral("save|Exportar PDF|Adobe PDF file (*.pdf)|*.pdf|pdf");
+
+// The words of the page, in reading order.
+QStringList pageWords(const QString& path) {
+    std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(path);
+    if (!pdf || pdf->numPages() != 1)
+        return {QStringLiteral("<not a one-page PDF>")};
+    QStringList words;
+    for (const std::unique_ptr<Poppler::TextBox>& box : pdf->page(0)->textList())
+        words << box->text();
+    return words;
+}
+
+// Answers the options dialog: `edit` changes it, then the named button is clicked.
+std::function<void(QDialog&)> answerOptions(const char* button,
+                                            std::function<void(TfrmPdfOptions&)> edit = {}) {
+    return [button, edit](QDialog& dialog) {
+        auto* options = qobject_cast<TfrmPdfOptions*>(&dialog);
+        QVERIFY(options);
+        dialog.show();
+        if (edit)
+            edit(*options);
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QString::fromLatin1(button)),
+                          Qt::LeftButton);
+        QVERIFY(!dialog.isVisible());
+    };
+}
+
+void retype(QLineEdit* field, const QString& text) {
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClicks(field, text);
+}
+
+} // namespace
+
+class TestPdfExport : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { registerFormFonts(); }
+
+    // The options, then the save dialog, then the file; cancelling either writes nothing and
+    // opens no preview.
+    void exportGoesThroughBothDialogs_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("conFondo");
+        QTest::newRow("sin fondo") << "ActExportPDF" << false;
+        QTest::newRow("con fondo") << "ActExportPDFFondo" << true;
+    }
+    void exportGoesThroughBothDialogs() {
+        QFETCH(QString, command);
+        QFETCH(bool, conFondo);
+        QTemporaryDir dir;
+        Program program;
+        program.start();
+        program.run("ActCartaDocumento");
+        QTest::keyClicks(program.main->FrameDocumento1->field("Edit5"), "GOMEZ");
+
+        // Cancelled options: no save dialog, no file.
+        program.prompter.fileToGive = dir.filePath("carta");
+        program.prompter.onModal = answerOptions("BtnCancelar");
+        program.run(qPrintable(command));
+        QCOMPARE(program.prompter.shown, QStringList{"modal|TfrmPdfOptions"});
+        QVERIFY(QDir(dir.path()).isEmpty());
+
+        // Cancelled save dialog: no file.
+        program.prompter.shown.clear();
+        program.prompter.fileToGive.clear();
+        program.prompter.onModal = answerOptions("BtnAceptar");
+        program.run(qPrintable(command));
+        QCOMPARE(program.prompter.shown, (QStringList{"modal|TfrmPdfOptions", kSaveAsked}));
+        QVERIFY(QDir(dir.path()).isEmpty());
+
+        // Both accepted: the file, ".pdf" added to the typed name.
+        program.prompter.shown.clear();
+        program.prompter.fileToGive = dir.filePath("carta");
+        program.run(qPrintable(command));
+        QCOMPARE(program.prompter.shown, (QStringList{"modal|TfrmPdfOptions", kSaveAsked}));
+        const QStringList words = pageWords(dir.filePath("carta.pdf"));
+        QVERIFY2(words.contains("GOMEZ"), qPrintable(words.join(' ')));
+        QCOMPARE(words.contains("DOCUMENTO"), conFondo); // "A.R. CARTA DOCUMENTO"
+    }
+
+    // The dialog opens with the program's document information; what the user accepts stays
+    // for the next exports of the run, also those from the preview; a cancelled dialog
+    // changes nothing.
+    void optionsStayForTheRun() {
+        QTemporaryDir dir;
+        Program program;
+        program.start();
+        program.run("ActTelegrama");
+        PdfOptions offered;
+        program.prompter.onModal = answerOptions("BtnAceptar", [&](TfrmPdfOptions& dialog) {
+            offered = dialog.options();
+            retype(dialog.EdTitulo, "Despido Perez");
+            retype(dialog.EdPalabrasClave, "laboral");
+            QTest::mouseClick(dialog.CbPdfA, Qt::LeftButton, {}, QPoint(5, 5));
+        });
+        program.prompter.fileToGive = dir.filePath("primero.pdf");
+        program.run("ActExportPDF");
+        QCOMPARE(offered.title, QString());
+        QCOMPARE(offered.author, QString("CORREO - VELDORAN"));
+        QCOMPARE(offered.subject, QString("CORREO - VELDORAN PDF export"));
+        QCOMPARE(offered.creator, QString("CORREO - VELDORAN"));
+        QCOMPARE(offered.keywords, QString());
+        QVERIFY(!offered.pdfA1b);
+        QVERIFY(!offered.openAfterExport);
+        std::unique_ptr<Poppler::Document> first =
+            Poppler::Document::load(dir.filePath("primero.pdf"));
+        QVERIFY(first);
+        QCOMPARE(first->info("Title"), QString("Despido Perez"));
+        QCOMPARE(first->info("Keywords"), QString("laboral"));
+        QVERIFY(first->metadata().contains("pdfaid:part"));
+
+        // Offered again as accepted; this time cancelled.
+        program.prompter.onModal = answerOptions("BtnCancelar", [&](TfrmPdfOptions& dialog) {
+            offered = dialog.options();
+            retype(dialog.EdTitulo, "Otro");
+        });
+        program.run("ActExportPDFFondo");
+        QCOMPARE(offered.title, QString("Despido Perez"));
+        QVERIFY(offered.pdfA1b);
+
+        // The preview's export writes with the same options.
+        program.prompter.onModal = [&](QDialog& dialog) {
+            program.prompter.fileToGive = dir.filePath("desde-vista.pdf");
+            dialog.findChild<QAction*>("ActPreviewExport")->trigger();
+        };
+        program.run("ActImprimirSinFondo");
+        std::unique_ptr<Poppler::Document> fromPreview =
+            Poppler::Document::load(dir.filePath("desde-vista.pdf"));
+        QVERIFY(fromPreview);
+        QCOMPARE(fromPreview->info("Title"), QString("Despido Perez"));
+    }
+
+    // "Abrir el archivo después de exportar" hands the written file to the desktop; it is off
+    // unless the user ticks it.
+    void openAfterExport_data() {
+        QTest::addColumn<bool>("tick");
+        QTest::newRow("left off") << false;
+        QTest::newRow("ticked") << true;
+    }
+    void openAfterExport() {
+        QFETCH(bool, tick);
+        QTemporaryDir dir;
+        QStringList opened;
+        setShellOpenObserver([&](const QString& address) { opened << address; });
+        Program program;
+        program.start();
+        program.run("ActTelegrama");
+        program.prompter.onModal = answerOptions("BtnAceptar", [&](TfrmPdfOptions& dialog) {
+            if (tick)
+                QTest::mouseClick(dialog.CbAbrir, Qt::LeftButton, {}, QPoint(5, 5));
+        });
+        program.prompter.fileToGive = dir.filePath("telegrama con espacios.pdf");
+        program.run("ActExportPDF");
+        setShellOpenObserver({});
+        QVERIFY(QFile::exists(dir.filePath("telegrama con espacios.pdf")));
+        if (tick)
+            QCOMPARE(
+                opened,
+                QStringList{
+                    QUrl::fromLocalFile(dir.filePath("telegrama con espacios.pdf")).toString()});
+        else
+            QVERIFY(opened.isEmpty());
+    }
+
+    // A progress window is up while the file is written, and gone afterwards.
+    void progressIsShownWhileWriting() {
+        struct ShowWatcher : QObject {
+            QStringList shown;
+            bool eventFilter(QObject* watched, QEvent* event) override {
+                if (event->type() == QEvent::Show && qobject_cast<QProgressDialog*>(watched))
+                    shown << watched->objectName();
+                return false;
+            }
+        } watcher;
+        QTemporaryDir dir;
+        Program program;
+        program.start();
+        program.run("ActTelegrama");
+        program.prompter.onModal = answerOptions("BtnAceptar");
+        program.prompter.fileToGive = dir.filePath("t.pdf");
+        qApp->installEventFilter(&watcher);
+        program.run("ActExportPDF");
+        qApp->removeEventFilter(&watcher);
+        QCOMPARE(watcher.shown, QStringList{"frxProgress"});
+        QVERIFY(QFile::exists(dir.filePath("t.pdf")));
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            QVERIFY(!(qobject_cast<QProgressDialog*>(widget) && widget->isVisible()));
+    }
+
+    // A file that cannot be written gives the error box; an existing file of the chosen name
+    // is replaced without a question.
+    void writeFailureAndReplacement() {
+        QTemporaryDir dir;
+        Program program;
+        program.start();
+        program.run("ActTelegrama");
+        program.prompter.onModal = answerOptions("BtnAceptar");
+        const QString missing = dir.filePath("no-existe/t.pdf");
+        program.prompter.fileToGive = missing;
+        program.run("ActExportPDF");
+        QCOMPARE(program.prompter.shown.size(), 3);
+        QVERIFY2(program.prompter.shown[2].startsWith(
+                     "error|CORREO - VELDORAN|Cannot create file \"" + missing + "\"."),
+                 qPrintable(program.prompter.shown[2]));
+        QVERIFY(QDir(dir.path()).isEmpty());
+
+        const QString existing = dir.filePath("t.pdf");
+        QFile old(existing);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("antes");
+        old.close();
+        program.prompter.shown.clear();
+        program.prompter.fileToGive = existing;
+        program.run("ActExportPDF");
+        QCOMPARE(program.prompter.shown, (QStringList{"modal|TfrmPdfOptions", kSaveAsked}));
+        std::unique_ptr<Poppler::Document> replaced = Poppler::Document::load(existing);
+        QVERIFY(replaced);
+        QCOMPARE(replaced->numPages(), 1);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"t.pdf"});
+    }
+};
+
+QTEST_MAIN(TestPdfExport)
+#include "tst_pdfexport.moc"
