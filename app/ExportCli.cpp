@@ -19,7 +19,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <optional>
-#include <vector>
 
 namespace {
 
@@ -34,21 +33,39 @@ bool readFormOption(const QCommandLineParser& parser, std::optional<DocumentKind
     return chosen.has_value();
 }
 
-// Every document read and its form filled, before anything is written or printed: a
-// broken one among many gives its error and nothing else happens.
-std::vector<FormTemplate> filledForms(const QStringList& paths, std::optional<DocumentKind> chosen,
-                                      bool conFondo) {
-    const SettingsStore store;
-    std::vector<FormTemplate> forms;
-    for (const QString& path : paths) {
-        const DocumentKind kind = chosen ? *chosen : kindOfFile(path);
-        Document document(kind);
-        DocumentFile::LoadFromFile(document, path);
-        FormTemplate form = FormTemplate::forKind(kind);
-        GeneraFormulario(form, document, kindSpec(kind).editorSize.width(), store, conFondo);
-        forms.push_back(std::move(form));
+// The form a document goes on: the one the --form option names, else its file's.
+DocumentKind kindOf(const QString& path, std::optional<DocumentKind> chosen) {
+    return chosen ? *chosen : kindOfFile(path);
+}
+
+// Every document read and checked before anything is written or printed: a broken one
+// among many gives its error and nothing else happens. Only the verdict is kept, so that
+// checking a batch of any size holds one document at a time. The first document is read
+// before anything is written anyway, so a single one is read only once.
+void checkDocuments(const QStringList& paths, std::optional<DocumentKind> chosen) {
+    for (qsizetype i = 1; i < paths.size(); ++i) {
+        Document document(kindOf(paths.at(i), chosen));
+        DocumentFile::LoadFromFile(document, paths.at(i));
     }
-    return forms;
+}
+
+// Each document read (the checked ones a second time), its form filled and handed to `use`
+// with its index, then released before the next one is read: memory stays the same for 5
+// documents or 5000. One changed on disk since it was checked gives its error in its turn.
+template <typename Use>
+void forEachFilledForm(const QStringList& paths, std::optional<DocumentKind> chosen, bool conFondo,
+                       Use use) {
+    const SettingsStore store;
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        const DocumentKind kind = kindOf(paths.at(i), chosen);
+        FormTemplate form = FormTemplate::forKind(kind);
+        {
+            Document document(kind);
+            DocumentFile::LoadFromFile(document, paths.at(i));
+            GeneraFormulario(form, document, kindSpec(kind).editorSize.width(), store, conFondo);
+        }
+        use(i, form);
+    }
 }
 
 } // namespace
@@ -116,19 +133,19 @@ int runExport(const QStringList& arguments) {
     }
 
     try {
-        const std::vector<FormTemplate> forms =
-            filledForms(inputs, chosen, parser.isSet(QStringLiteral("con-fondo")));
-        for (std::size_t i = 0; i < forms.size(); ++i) {
-            const QString name = QFileInfo(inputs.at(qsizetype(i))).completeBaseName();
+        const bool conFondo = parser.isSet(QStringLiteral("con-fondo"));
+        checkDocuments(inputs, chosen);
+        forEachFilledForm(inputs, chosen, conFondo, [&](qsizetype i, const FormTemplate& form) {
+            const QString name = QFileInfo(inputs.at(i)).completeBaseName();
             const QString target =
                 toFolder ? QDir(output).filePath(
                                name + (pdf ? QStringLiteral(".pdf") : QStringLiteral(".png")))
                          : output;
             if (pdf)
-                FormRenderer::writePdf(forms[i], target, name);
+                FormRenderer::writePdf(form, target, name);
             else
-                FormRenderer::writeImage(forms[i], dpi, target);
-        }
+                FormRenderer::writeImage(form, dpi, target);
+        });
     } catch (const AppError& error) {
         printError(error.message());
         return 1;
@@ -164,28 +181,29 @@ int runPrint(const QStringList& arguments) {
         return 1;
     }
 
-    std::vector<FormTemplate> forms;
+    const QStringList inputs = parser.positionalArguments();
     try {
-        forms = filledForms(parser.positionalArguments(), chosen,
-                            parser.isSet(QStringLiteral("con-fondo")));
+        checkDocuments(inputs, chosen);
+        // One print job per document, as each is filled.
+        forEachFilledForm(
+            inputs, chosen, parser.isSet(QStringLiteral("con-fondo")),
+            [&](qsizetype, const FormTemplate& form) {
+                QPrinter printer(target, QPrinter::HighResolution);
+                printer.setFullPage(true);
+                printer.setPageSize(QPageSize(QPageSize::A4));
+                printer.setPageOrientation(QPageLayout::Portrait);
+                printer.setCopyCount(1);
+                printer.setDocName(form.Name);
+                QPainter painter;
+                if (!painter.begin(&printer))
+                    throw AppError(
+                        QStringLiteral("No se pudo imprimir en %1").arg(target.printerName()));
+                FormRenderer::paintPage(form, printer, painter);
+                painter.end();
+            });
     } catch (const AppError& error) {
         printError(error.message());
         return 1;
-    }
-    for (const FormTemplate& form : forms) {
-        QPrinter printer(target, QPrinter::HighResolution);
-        printer.setFullPage(true);
-        printer.setPageSize(QPageSize(QPageSize::A4));
-        printer.setPageOrientation(QPageLayout::Portrait);
-        printer.setCopyCount(1);
-        printer.setDocName(form.Name);
-        QPainter painter;
-        if (!painter.begin(&printer)) {
-            printError(QStringLiteral("No se pudo imprimir en %1").arg(target.printerName()));
-            return 1;
-        }
-        FormRenderer::paintPage(form, printer, painter);
-        painter.end();
     }
     return 0;
 }
