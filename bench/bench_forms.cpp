@@ -1,6 +1,7 @@
 // Rendering a printable form: one con-fondo page with a 150-word body to PDF, against a floor
-// that writes one page with QPdfWriter holding a 900×578 JPEG, 40 text boxes and the same body;
-// the PDF sizes; and a page rendered to a 150 dpi image.
+// that writes one page with QPdfWriter holding a 900×578 JPEG, 40 text boxes, captions and the
+// same body (bench/FloorPage.h); the PDF sizes; and a page rendered to a 150 dpi image.
+#include "FloorPage.h"
 #include "Fonts.h"
 #include "FormRenderer.h"
 #include "FormTemplate.h"
@@ -67,8 +68,6 @@ void BM_FloorPdf(benchmark::State& state) {
     QTextDocument body;
     rtf::read(letterBody(), body);
     body.setTextWidth(679);
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(11);
     for (auto _ : state) {
         QPdfWriter writer(path);
         writer.setPageSize(QPageSize(QPageSize::A4));
@@ -76,13 +75,7 @@ void BM_FloorPdf(benchmark::State& state) {
         writer.setResolution(1200);
         QPainter painter(&writer);
         painter.scale(1200 / 96.0, 1200 / 96.0);
-        painter.drawImage(QRectF(64, 593, 688, 442), background);
-        painter.setFont(font);
-        for (int i = 0; i < 40; ++i)
-            painter.drawText(QRectF(90 + (i % 2) * 320, 100 + (i / 2) * 22, 300, 18),
-                             Qt::TextWordWrap, QStringLiteral("Dato de ejemplo %1").arg(i));
-        painter.translate(66, 601);
-        body.drawContents(&painter);
+        paintFloorPage(painter, background, body);
     }
     state.counters["pdf_kib"] = fileSize(path) / 1024.0;
 }

@@ -1,10 +1,12 @@
 // The floor for exporting a carta documento from the command line: a bare Qt program that
 // writes the same kind of one-page A4 PDF as a "con fondo" Correo Argentino export (the
-// form's background picture, 40 short text boxes, the letter body laid out by QTextDocument)
-// and exits. tools/bench-export times it as a whole process against the program itself; the
-// page is the one BM_FloorPdf in bench_forms.cpp draws.
-// Usage: pdf_floor LETTER.rtf OUT.pdf
+// form's background picture, 40 short text boxes and captions in the page's fonts, the
+// letter body laid out by QTextDocument)
+// and exits (bench/FloorPage.h). tools/bench-export times it as a whole process against the program
+// itself; the page is the one BM_FloorPdf in bench_forms.cpp draws. Usage: pdf_floor LETTER.rtf
+// OUT.pdf
 
+#include "FloorPage.h"
 #include "Fonts.h"
 #include "Rtf.h"
 
@@ -52,15 +54,6 @@ int main(int argc, char** argv) {
     }
     // Report units, 1/96 inch, as the forms are drawn.
     painter.scale(1200 / 96.0, 1200 / 96.0);
-    painter.drawImage(QRectF(64, 593, 688, 442),
-                      QImage(QStringLiteral(":/backgrounds/correo-argentino.jpg")));
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(11);
-    painter.setFont(font);
-    for (int i = 0; i < 40; ++i)
-        painter.drawText(QRectF(90 + (i % 2) * 320, 100 + (i / 2) * 22, 300, 18), Qt::TextWordWrap,
-                         QStringLiteral("Dato de ejemplo %1").arg(i));
-    painter.translate(66, 601);
-    body.drawContents(&painter);
+    paintFloorPage(painter, QImage(QStringLiteral(":/backgrounds/correo-argentino.jpg")), body);
     return painter.end() ? 0 : 1;
 }
