@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <exception>
+#include <new>
 
 class Prompter;
 
@@ -21,6 +22,8 @@ template <typename Command> void runGuarded(Prompter& prompter, Command&& comman
         command();
     } catch (const AppError& e) {
         showErrorBox(prompter, e.message());
+    } catch (const std::bad_alloc&) {
+        showErrorBox(prompter, outOfMemoryMessage());
     } catch (const std::exception& e) {
         showErrorBox(prompter, QString::fromLocal8Bit(e.what()));
     }

@@ -1,3 +1,5 @@
+#include "AppError.h"
+#include "CliMessages.h"
 #include "ExportCli.h"
 #include "FirstPaintProbe.h"
 #include "Inspect.h"
@@ -8,6 +10,28 @@
 
 #include <QApplication>
 #include <cstdio>
+#include <new>
+
+namespace {
+
+int runCommandLine(StartMode mode, const QStringList& arguments) {
+    switch (mode) {
+    case StartMode::Inspect:
+        return runInspect(QApplication::arguments());
+    case StartMode::Export:
+        return runExport(QApplication::arguments());
+    case StartMode::Print:
+        return runPrint(QApplication::arguments());
+    case StartMode::ExportPositions:
+        return runExportPositions(arguments);
+    case StartMode::ImportPositions:
+        return runImportPositions(arguments);
+    default:
+        return 2;
+    }
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     QStringList rawArguments;
@@ -17,9 +41,8 @@ int main(int argc, char** argv) {
     // The command-line faces never open a window, also where there is no display.
     if (mode != StartMode::Window && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (mode == StartMode::Inspect || mode == StartMode::ExportPositions ||
-        mode == StartMode::ImportPositions || mode == StartMode::Export ||
-        mode == StartMode::Print) {
+    const bool commandLine = mode != StartMode::Window && mode != StartMode::Screenshot;
+    if (commandLine) {
         // stderr carries only the error text, for the scripts that read it.
         qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& msg) {
             if (type == QtCriticalMsg || type == QtFatalMsg)
@@ -30,18 +53,20 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     configureApplication();
     const QStringList arguments = QApplication::arguments().mid(1);
-    if (mode == StartMode::Inspect)
-        return runInspect(QApplication::arguments());
+    if (commandLine) {
+        // A command-line face that runs out of memory says so and fails; it never aborts.
+        try {
+            return runCommandLine(mode, arguments);
+        } catch (const std::bad_alloc&) {
+            printError(outOfMemoryMessage());
+            return 1;
+        } catch (const std::exception& e) {
+            printError(QString::fromLocal8Bit(e.what()));
+            return 1;
+        }
+    }
     if (mode == StartMode::Screenshot)
         return runScreenshots(arguments.value(1, QStringLiteral("screenshots")));
-    if (mode == StartMode::Export)
-        return runExport(QApplication::arguments());
-    if (mode == StartMode::Print)
-        return runPrint(QApplication::arguments());
-    if (mode == StartMode::ExportPositions)
-        return runExportPositions(arguments);
-    if (mode == StartMode::ImportPositions)
-        return runImportPositions(arguments);
 
     // The main window, living until the end; it builds its dialogs and the panels of its
     // forms the first time each is needed, so that start-up makes only what is on screen.

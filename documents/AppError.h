@@ -14,3 +14,9 @@ public:
 private:
     QString m_message;
 };
+
+// What the user reads when an operation ran out of memory (a file far too big for its
+// shape, say): the operation stops, everything else stays as it was.
+inline QString outOfMemoryMessage() {
+    return QStringLiteral("No hay memoria suficiente para completar la operación.");
+}

@@ -3,13 +3,37 @@
 #include "AppError.h"
 
 #include <QRegularExpression>
+#include <QTextOption>
+#include <utility>
 
 Document::Document(DocumentKind kind, QObject* parent) : QObject(parent), m_kind(kind) {
     for (const QString& name : kindInfo().fieldOrder)
         if (name != kDateFieldName)
             m_fields.insert(name, QString());
-    m_body.setDefaultFont(bodyFont());
-    m_body.setUndoRedoEnabled(true);
+    m_body = std::make_unique<QTextDocument>();
+    m_body->setDefaultFont(bodyFont());
+    m_body->setUndoRedoEnabled(true);
+}
+
+Document::~Document() = default;
+
+std::unique_ptr<QTextDocument> Document::newBody() const {
+    auto body = std::make_unique<QTextDocument>();
+    body->setDefaultFont(m_body->defaultFont());
+    body->setDefaultTextOption(m_body->defaultTextOption());
+    body->setDocumentMargin(m_body->documentMargin());
+    body->setIndentWidth(m_body->indentWidth());
+    body->setUseDesignMetrics(m_body->useDesignMetrics());
+    body->setUndoRedoEnabled(false);
+    return body;
+}
+
+void Document::replaceBody(std::unique_ptr<QTextDocument> body) {
+    body->setUndoRedoEnabled(true);
+    body->setModified(false);
+    // The old body goes only after the editor has let go of it.
+    std::unique_ptr<QTextDocument> old = std::exchange(m_body, std::move(body));
+    emit bodyReplaced();
 }
 
 QFont Document::bodyFont() const {

@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QObject>
 #include <QTextDocument>
+#include <memory>
 
 // One filled-in form: its kind, the text of each field, the telegram's date and the letter
 // body. No widgets: the editor panels bind their controls to it, and the command line and the
@@ -15,6 +16,7 @@ class Document : public QObject {
     Q_OBJECT
 public:
     explicit Document(DocumentKind kind, QObject* parent = nullptr);
+    ~Document() override;
 
     DocumentKind kind() const { return m_kind; }
     const KindSpec& kindInfo() const { return kindSpec(m_kind); }
@@ -39,18 +41,26 @@ public:
     static QString formatDate(QDate date);
     static QDate parseDate(const QString& text);
 
-    QTextDocument* body() { return &m_body; }
-    const QTextDocument* body() const { return &m_body; }
+    QTextDocument* body() { return m_body.get(); }
+    const QTextDocument* body() const { return m_body.get(); }
+    // Puts a whole new body in place of the current one, as loading a file does: the file is
+    // read once, into a document no editor shows, and only a complete reading replaces the
+    // body. The new body takes the current one's settings (font, wrapping, margins) and an
+    // empty undo history; bodyReplaced() tells the editor to show it.
+    void replaceBody(std::unique_ptr<QTextDocument> body);
+    // A document set up as the body is, for reading a new body into.
+    std::unique_ptr<QTextDocument> newBody() const;
     // The kind's default body font, which text typed into an empty body takes.
     QFont bodyFont() const;
 
 signals:
     void fieldChanged(const QString& fieldName, const QString& text);
     void dateChanged(QDate date);
+    void bodyReplaced();
 
 private:
     DocumentKind m_kind;
     QHash<QString, QString> m_fields;
     QDate m_date;
-    QTextDocument m_body;
+    std::unique_ptr<QTextDocument> m_body;
 };

@@ -6,12 +6,21 @@
 #include "Windows1252.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QLocale>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QtEndian>
+#include <cmath>
 #include <memory>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -123,27 +132,75 @@ void readPlainText(QByteArrayView bytes, QTextDocument& doc) {
     }
 }
 
-using BodyReader = void (*)(QByteArrayView, QTextDocument&);
-
 void readRtf(QByteArrayView bytes, QTextDocument& doc) {
     rtf::read(bytes, doc);
 }
 
-// Picks the reader that succeeds on the body: RTF for "{\rtf", plain text otherwise, each
-// falling back to the other. Trying happens on a scratch document, so failure changes nothing.
-BodyReader chooseBodyReader(QByteArrayView body, const QFont& defaultFont) {
-    const BodyReader first = isRtf(body) ? readRtf : readPlainText;
-    const BodyReader second = first == readRtf ? readPlainText : readRtf;
-    for (BodyReader reader : {first, second}) {
-        QTextDocument scratch;
-        scratch.setDefaultFont(defaultFont);
+// The body read once, into a document of its own: RTF for "{\rtf", plain text otherwise, each
+// falling back to the other. Nothing is shown while it is read, so the text is laid out once,
+// when the finished body replaces the old one.
+std::unique_ptr<QTextDocument> readBody(const Document& doc, QByteArrayView body) {
+    using Reader = void (*)(QByteArrayView, QTextDocument&);
+    const Reader first = isRtf(body) ? readRtf : readPlainText;
+    const Reader second = first == readRtf ? readPlainText : readRtf;
+    for (Reader reader : {first, second}) {
+        std::unique_ptr<QTextDocument> scratch = doc.newBody();
         try {
-            reader(body, scratch);
-            return reader;
+            reader(body, *scratch);
+            return scratch;
         } catch (const rtf::RtfError&) {
         }
     }
     throw AppError(kFailedToLoad);
+}
+
+QString cannotOpen(const QString& path, const QString& reason) {
+    return QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason);
+}
+
+// "64 MB", "140,3 MB": sizes as a user reads them, in binary megabytes.
+QString megabytes(qint64 bytes) {
+    const double mb = bytes / (1024.0 * 1024.0);
+    const QLocale spanish(QLocale::Spanish, QLocale::Argentina);
+    return (mb == std::floor(mb) ? spanish.toString(qint64(mb))
+                                 : spanish.toString(mb, 'f', mb < 0.1 ? 3 : 1)) +
+           QStringLiteral(" MB");
+}
+
+// Opens `path` for reading if it is a regular file. A FIFO would block the open until some
+// other program writes to it, and a device never ends, so both are refused before reading,
+// as is a folder.
+void openRegularFile(QFile& file, const QString& path) {
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        QFile probe(path); // Qt's wording of the reason
+        probe.open(QIODevice::ReadOnly);
+        throw AppError(cannotOpen(path, probe.errorString()));
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const bool folder = S_ISDIR(info.st_mode);
+        ::close(fd);
+        throw AppError(cannotOpen(path, folder ? QStringLiteral("Es una carpeta, no un documento.")
+                                               : QStringLiteral("No es un archivo común (es una "
+                                                                "tubería o un dispositivo).")));
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw AppError(cannotOpen(path, file.errorString()));
+    }
+#else
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        throw AppError(cannotOpen(path, info.isDir()
+                                            ? QStringLiteral("Es una carpeta, no un documento.")
+                                            : QStringLiteral("No es un archivo común.")));
+    file.setFileName(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw AppError(cannotOpen(path, file.errorString()));
+#endif
 }
 
 } // namespace
@@ -161,21 +218,19 @@ void fromBytes(Document& doc, QByteArrayView bytes) {
     const qint32 n = qFromLittleEndian<qint32>(bytes.data());
     if (n <= 0 || n > bytes.size() - 4)
         throw AppError(kStreamReadError);
+    if (n > kMaxFieldListSize)
+        throw AppError(QStringLiteral("La lista de campos ocupa %1; el máximo es %2.")
+                           .arg(megabytes(n), megabytes(kMaxFieldListSize)));
     const QStringList lines = splitLines(decodeFieldList(bytes.sliced(4, n)));
     const auto fields = doc.kindInfo().fileVariant == FileVariant::Named
                             ? namedFields(doc, lines)
                             : positionalFields(doc, lines);
-    const QByteArrayView body = bytes.sliced(4 + n);
-    const BodyReader reader = chooseBodyReader(body, doc.bodyFont());
+    std::unique_ptr<QTextDocument> body = readBody(doc, bytes.sliced(4 + n));
 
     // Fields in field order, so each lower copy ends with its own stored text.
     for (const auto& [name, value] : fields)
         doc.setText(name, value);
-    QTextDocument* target = doc.body();
-    const bool undo = target->isUndoRedoEnabled();
-    target->setUndoRedoEnabled(false);
-    reader(body, *target);
-    target->setUndoRedoEnabled(undo);
+    doc.replaceBody(std::move(body));
 }
 
 void SaveToFile(const Document& doc, const QString& aFn) {
@@ -195,12 +250,20 @@ void SaveToFile(const Document& doc, const QString& aFn) {
 }
 
 void LoadFromFile(Document& doc, const QString& aFn) {
-    QFile file(aFn);
-    if (!file.open(QIODevice::ReadOnly))
-        throw AppError(QStringLiteral("Cannot open file \"%1\". %2").arg(aFn, file.errorString()));
-    const QByteArray bytes = file.readAll();
+    QFile file;
+    openRegularFile(file, aFn);
+    const qint64 size = file.size();
+    if (size > kMaxFileSize)
+        throw AppError(cannotOpen(aFn, QStringLiteral("El archivo ocupa %1; el máximo es %2.")
+                                           .arg(megabytes(size), megabytes(kMaxFileSize))));
+    // Read to the ceiling and one byte past it: a file that grew since it was measured is
+    // refused all the same.
+    const QByteArray bytes = file.read(kMaxFileSize + 1);
     if (file.error() != QFileDevice::NoError)
         throw AppError(kStreamReadError);
+    if (bytes.size() > kMaxFileSize)
+        throw AppError(cannotOpen(
+            aFn, QStringLiteral("El archivo ocupa más de %1.").arg(megabytes(kMaxFileSize))));
     fromBytes(doc, bytes);
 }
 

@@ -14,10 +14,16 @@ class Document;
 // earlier file untouched, a failed load leaves the document untouched. Failures throw AppError.
 namespace DocumentFile {
 
+// Ceilings far above any real letter (a few KB) and far below what would exhaust the machine
+// or Qt's text layout: a bigger file or field list is refused before it is read.
+inline constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
+inline constexpr qint64 kMaxFieldListSize = 1024 * 1024;
+
 QByteArray toBytes(const Document& doc);
 void fromBytes(Document& doc, QByteArrayView bytes);
 
 void SaveToFile(const Document& doc, const QString& aFn);
+// Opens only regular files, without blocking: a FIFO, a device or a folder is refused at once.
 void LoadFromFile(Document& doc, const QString& aFn);
 
 } // namespace DocumentFile

@@ -462,6 +462,9 @@ bool isDroppedChar(char16_t c) {
     return c == 0 || c == u'\n' || c == u'\r' || c == 0x2029 || c == 0xFDD0 || c == 0xFDD1;
 }
 
+// Far more colours than any document uses (Word writes a few dozen at most).
+constexpr std::size_t kMaxColors = 65536;
+
 struct FontEntry {
     QString name;
     int codePage = 0; // 0: the document's
@@ -1071,7 +1074,10 @@ void Reader::colorTableText(QLatin1StringView text) {
     for (char c : text) {
         if (c != ';')
             continue;
-        colors_.push_back(colorSet_ ? QColor(red_, green_, blue_) : QColor());
+        // Entries past the ceiling are read and dropped: their \cf numbers mean automatic,
+        // and a table of millions of ";" cannot take memory in proportion.
+        if (colors_.size() < kMaxColors)
+            colors_.push_back(colorSet_ ? QColor(red_, green_, blue_) : QColor());
         formats_.clear();
         colorSet_ = false;
         red_ = green_ = blue_ = 0;

@@ -179,7 +179,8 @@ void Writer::appendProps(const RunProps& p) {
 }
 
 QByteArray Writer::write() {
-    body_.reserve(doc_.characterCount() * 11 / 10 + doc_.blockCount() * 48 + 256);
+    body_.reserve(qsizetype(doc_.characterCount()) * 11 / 10 + qsizetype(doc_.blockCount()) * 48 +
+                  256);
 
     const QTextBlock first = doc_.begin();
     for (QTextBlock block = first; block.isValid(); block = block.next()) {

@@ -252,6 +252,9 @@ void TFrameBase::createEditor() {
         Editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         Editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
+    // A loaded file brings a body of its own, read apart and laid out once, here.
+    connect(m_document, &Document::bodyReplaced, Editor,
+            [this] { Editor->setDocument(m_document->body()); });
     connect(Editor, &QTextEdit::textChanged, this, &TFrameBase::EditorChange);
     connect(Editor, &QTextEdit::cursorPositionChanged, this, &TFrameBase::EditorSelectionChange);
     connect(Editor, &QTextEdit::selectionChanged, this, &TFrameBase::EditorSelectionChange);
