@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -84,19 +85,26 @@ QStringList splitLines(const QString& text) {
     return lines;
 }
 
-// The new field texts, in field order, as loading gives them to the document.
+// The new field texts, in field order, as loading gives them to the document: for each field
+// the first line "Name=..." whose name matches it, compared without regard to case. One pass
+// over the lines, however many there are.
 QList<std::pair<QString, QString>> namedFields(const Document& doc, const QStringList& lines) {
+    QHash<QString, qsizetype> fieldIndex;
+    for (qsizetype i = 0; i < doc.fieldOrder().size(); ++i)
+        fieldIndex.insert(doc.fieldOrder().at(i).toCaseFolded(), i);
     QList<std::pair<QString, QString>> out;
-    for (const QString& name : doc.fieldOrder()) {
-        QString value;
-        for (const QString& line : lines) {
-            const qsizetype eq = line.indexOf(QLatin1Char('='));
-            if (eq >= 0 && QStringView(line).left(eq).compare(name, Qt::CaseInsensitive) == 0) {
-                value = line.mid(eq + 1);
-                break;
-            }
-        }
-        out.append({name, value});
+    for (const QString& name : doc.fieldOrder())
+        out.append({name, QString()});
+    QList<bool> found(out.size(), false);
+    for (const QString& line : lines) {
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq < 0)
+            continue;
+        const auto it = fieldIndex.constFind(line.left(eq).toCaseFolded());
+        if (it == fieldIndex.cend() || found.at(*it))
+            continue;
+        found[*it] = true;
+        out[*it].second = line.mid(eq + 1);
     }
     return out;
 }
@@ -124,12 +132,14 @@ void readPlainText(QByteArrayView bytes, QTextDocument& doc) {
         throw rtf::RtfError("not text");
     doc.clear();
     QTextCursor cursor(&doc);
+    cursor.beginEditBlock(); // one change for the whole text, not one per line
     const QStringList lines = splitLines(cp1252::decode(bytes));
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (i > 0)
             cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
         cursor.insertText(lines.at(i));
     }
+    cursor.endEditBlock();
 }
 
 void readRtf(QByteArrayView bytes, QTextDocument& doc) {
@@ -158,13 +168,17 @@ QString cannotOpen(const QString& path, const QString& reason) {
     return QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason);
 }
 
-// "64 MB", "140,3 MB": sizes as a user reads them, in binary megabytes.
+// "64 MB", "140,3 MB", or the exact count of bytes where tenths of a megabyte would hide the
+// difference from the ceiling ("67.108.865 bytes").
 QString megabytes(qint64 bytes) {
-    const double mb = bytes / (1024.0 * 1024.0);
+    constexpr qint64 kMiB = 1024 * 1024;
     const QLocale spanish(QLocale::Spanish, QLocale::Argentina);
-    return (mb == std::floor(mb) ? spanish.toString(qint64(mb))
-                                 : spanish.toString(mb, 'f', mb < 0.1 ? 3 : 1)) +
-           QStringLiteral(" MB");
+    if (bytes % kMiB == 0)
+        return spanish.toString(bytes / kMiB) + QStringLiteral(" MB");
+    const double mb = double(bytes) / kMiB;
+    if (mb - std::floor(mb) < 0.05 || std::ceil(mb) - mb < 0.05)
+        return spanish.toString(bytes) + QStringLiteral(" bytes");
+    return spanish.toString(mb, 'f', 1) + QStringLiteral(" MB");
 }
 
 // Opens `path` for reading if it is a regular file. A FIFO would block the open until some

@@ -2,6 +2,7 @@
 #include "Document.h"
 #include "DocumentFile.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -9,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
+#include <sys/stat.h>
 
 namespace {
 
@@ -155,6 +157,32 @@ private slots:
         QCOMPARE(run.exitCode, 1);
         QVERIFY(run.out.isEmpty());
         QVERIFY2(QString::fromUtf8(run.err).startsWith(message), run.err.constData());
+    }
+
+    // A FIFO or a device is refused at once, with the reason, where reading would block or
+    // never end.
+    void refusesWhatIsNoRegularFile_data() {
+        QTest::addColumn<QString>("path"); // empty: a FIFO made here
+        QTest::newRow("fifo") << QString();
+        QTest::newRow("/dev/zero") << "/dev/zero";
+        QTest::newRow("/dev/urandom") << "/dev/urandom";
+    }
+    void refusesWhatIsNoRegularFile() {
+        QFETCH(QString, path);
+        QTemporaryDir dir;
+        if (path.isEmpty()) {
+            path = dir.filePath("tuberia.frd");
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        }
+        QElapsedTimer timer;
+        timer.start();
+        const Run run = inspect({path});
+        QVERIFY(timer.elapsed() < 10000);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY(run.out.isEmpty());
+        QCOMPARE(QString::fromUtf8(run.err).trimmed(),
+                 "Cannot open file \"" + path +
+                     "\". No es un archivo común (es una tubería o un dispositivo).");
     }
 };
 

@@ -41,6 +41,7 @@
 #include <QToolTip>
 #include <functional>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -544,6 +545,20 @@ private slots:
         program.start();
         QCOMPARE(program.visibleTabs(), QStringList{"Bienvenido"});
         QVERIFY(program.prompter.shown.isEmpty());
+    }
+
+    // A FIFO named on the command line (as a desktop could pass one) is refused at once: the
+    // window opens and shows why, instead of waiting for a writer forever.
+    void commandLineFifoIsRefusedAtOnce() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("tuberia.frt");
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        Program program({path});
+        program.start();
+        QCOMPARE(program.prompter.shown,
+                 QStringList{"error|CORREO - VELDORAN|Cannot open file \"" + path +
+                             "\". No es un archivo común (es una tubería o un dispositivo)."});
+        QVERIFY(program.main->isVisible());
     }
 
     void brokenCommandLineFileShowsTheErrorBoxAndGoesOn() {

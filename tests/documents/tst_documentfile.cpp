@@ -4,12 +4,16 @@
 #include "Rtf.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QtEndian>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -330,6 +334,103 @@ private slots:
                      qPrintable(e.message()));
         }
         QCOMPARE(DocumentFile::toBytes(doc), before);
+    }
+
+    // Only regular files are opened, at once: a FIFO (which would wait for a writer), a
+    // device that never ends, a folder. The document stays as it was.
+    void onlyRegularFilesAreOpened_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("fifo") << "fifo"
+                              << "No es un archivo común (es una tubería o un dispositivo).";
+        QTest::newRow("/dev/zero") << "/dev/zero"
+                                   << "No es un archivo común (es una tubería o un dispositivo).";
+        QTest::newRow("/dev/urandom")
+            << "/dev/urandom"
+            << "No es un archivo común (es una tubería o un dispositivo).";
+        QTest::newRow("folder") << "folder"
+                                << "Es una carpeta, no un documento.";
+    }
+    void onlyRegularFilesAreOpened() {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QString path = kind;
+        if (kind == "fifo") {
+            path = dir.filePath("carta.frd");
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == "folder") {
+            path = dir.filePath("carpeta.frd");
+            QVERIFY(QDir().mkdir(path));
+        }
+        Document doc(DocumentKind::CartaDocumentoCA);
+        fill(doc);
+        const QByteArray before = DocumentFile::toBytes(doc);
+        QElapsedTimer timer;
+        timer.start();
+        QString message;
+        try {
+            DocumentFile::LoadFromFile(doc, path);
+        } catch (const AppError& e) {
+            message = e.message();
+        }
+        QVERIFY(timer.elapsed() < 2000); // no waiting for a writer, no reading forever
+        QCOMPARE(message, "Cannot open file \"" + path + "\". " + reason);
+        QCOMPARE(DocumentFile::toBytes(doc), before);
+    }
+
+    // Files over 64 MB and field lists over 1 MB are refused before they are read; right at
+    // the ceilings they are read.
+    void sizeCeilings_data() {
+        QTest::addColumn<qint64>("fileSize");
+        QTest::addColumn<qint64>("fieldListSize");
+        QTest::addColumn<QString>("error"); // empty: it loads
+        QTest::newRow("file at 64 MB") << qint64(64) * 1024 * 1024 << qint64(100) << QString();
+        QTest::newRow("file 1 byte over") << qint64(64) * 1024 * 1024 + 1 << qint64(100)
+                                          << "El archivo ocupa 67.108.865 bytes; el máximo es 64 MB.";
+        QTest::newRow("file of 140 MB") << qint64(140) * 1024 * 1024 + 300 * 1024 << qint64(100)
+                                        << "El archivo ocupa 140,3 MB; el máximo es 64 MB.";
+        QTest::newRow("field list at 1 MB")
+            << qint64(2) * 1024 * 1024 << qint64(1024) * 1024 << QString();
+        QTest::newRow("field list over 1 MB")
+            << qint64(2) * 1024 * 1024 << qint64(1024) * 1024 + 1
+            << "La lista de campos ocupa 1.048.577 bytes; el máximo es 1 MB.";
+    }
+    void sizeCeilings() {
+        QFETCH(qint64, fileSize);
+        QFETCH(qint64, fieldListSize);
+        QFETCH(QString, error);
+        // A field list of line feeds, a plain-text body of spaces up to the size.
+        QTemporaryDir dir;
+        const QString path = dir.filePath("grande.frt");
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QByteArray head(4, '\0');
+            qToLittleEndian<qint32>(qint32(fieldListSize), head.data());
+            file.write(head);
+            file.write(QByteArray(fieldListSize, '\n'));
+            const QByteArray chunk(1024 * 1024, ' ');
+            for (qint64 left = fileSize - 4 - fieldListSize; left > 0; left -= chunk.size())
+                file.write(chunk.constData(), qMin<qint64>(left, chunk.size()));
+        }
+        QCOMPARE(QFileInfo(path).size(), fileSize);
+        Document doc(DocumentKind::Telegrama);
+        fill(doc);
+        const QByteArray before = DocumentFile::toBytes(doc);
+        QString message;
+        try {
+            DocumentFile::LoadFromFile(doc, path);
+        } catch (const AppError& e) {
+            message = e.message();
+        }
+        if (error.isEmpty()) {
+            QCOMPARE(message, QString());
+            QCOMPARE(doc.text(doc.fieldOrder().first()), QString()); // the line feeds emptied it
+        } else {
+            QVERIFY2(message.endsWith(error), qPrintable(message));
+            QCOMPARE(DocumentFile::toBytes(doc), before);
+        }
     }
 
     void cannotCreate_data() {
