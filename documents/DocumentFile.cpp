@@ -130,6 +130,13 @@ bool isRtf(QByteArrayView body) {
 void readPlainText(QByteArrayView bytes, QTextDocument& doc) {
     if (bytes.contains('\0'))
         throw rtf::RtfError("not text");
+    // Counted before anything is made of them: each line becomes a paragraph.
+    qsizetype lineCount = 1;
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        if (bytes[i] == '\n' ||
+            (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n')))
+            if (++lineCount > rtf::kMaxParagraphs)
+                throw rtf::LimitError(rtf::tooManyParagraphsMessage().toStdString());
     doc.clear();
     QTextCursor cursor(&doc);
     cursor.beginEditBlock(); // one change for the whole text, not one per line
@@ -140,6 +147,29 @@ void readPlainText(QByteArrayView bytes, QTextDocument& doc) {
         cursor.insertText(lines.at(i));
     }
     cursor.endEditBlock();
+}
+
+QString spanishNumber(qsizetype n) {
+    return QLocale(QLocale::Spanish, QLocale::Argentina).toString(n);
+}
+
+// Refuses a body with a run of text longer than kMaxWordLength and no space to break the line
+// at: the editor would measure the whole run again for every line it wraps.
+void checkBodyShape(const QTextDocument& body) {
+    qsizetype longest = 0;
+    for (QTextBlock block = body.begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        qsizetype run = 0;
+        for (const QChar c : text) {
+            run = c.isSpace() ? 0 : run + 1;
+            longest = qMax(longest, run);
+        }
+    }
+    if (longest > DocumentFile::kMaxWordLength)
+        throw AppError(
+            QStringLiteral(
+                "El cuerpo tiene un texto de %1 caracteres sin espacios; el máximo es %2.")
+                .arg(spanishNumber(longest), spanishNumber(DocumentFile::kMaxWordLength)));
 }
 
 void readRtf(QByteArrayView bytes, QTextDocument& doc) {
@@ -157,7 +187,10 @@ std::unique_ptr<QTextDocument> readBody(const Document& doc, QByteArrayView body
         std::unique_ptr<QTextDocument> scratch = doc.newBody();
         try {
             reader(body, *scratch);
+            checkBodyShape(*scratch);
             return scratch;
+        } catch (const rtf::LimitError& e) {
+            throw AppError(QString::fromUtf8(e.what()));
         } catch (const rtf::RtfError&) {
         }
     }

@@ -18,6 +18,10 @@ namespace DocumentFile {
 // or Qt's text layout: a bigger file or field list is refused before it is read.
 inline constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
 inline constexpr qint64 kMaxFieldListSize = 1024 * 1024;
+// The longest run of body text without a space that a file may bring (a real word has tens of
+// letters, a long web address a few hundred); the body's paragraphs and typefaces are limited
+// by rtf::kMaxParagraphs and rtf::kMaxFontsUsed.
+inline constexpr qsizetype kMaxWordLength = 10'000;
 
 QByteArray toBytes(const Document& doc);
 void fromBytes(Document& doc, QByteArrayView bytes);

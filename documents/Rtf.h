@@ -18,8 +18,25 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Raised when a document is readable but larger in shape than any letter, so that reading or
+// laying it out would take minutes or the machine's memory: more paragraphs than
+// kMaxParagraphs, or more typefaces in use than kMaxFontsUsed. what() is the user's message,
+// in UTF-8.
+class LimitError : public RtfError {
+public:
+    using RtfError::RtfError;
+};
+
 // Group nesting allowed before the reader gives up; far above what real writers produce.
 inline constexpr int kMaxGroupDepth = 1'000'000;
+// Paragraphs allowed in one document: a one-page letter has dozens, a 5 MB one 20,000.
+inline constexpr int kMaxParagraphs = 100'000;
+// Typefaces one document may use; a letter uses one or two.
+inline constexpr int kMaxFontsUsed = 1'000;
+
+// The messages of LimitError.
+QString tooManyParagraphsMessage();
+QString tooManyFontsMessage();
 
 // Replaces the content of `doc` by the RTF document in `bytes`. On error `doc` may hold a
 // partial reading; callers that must not change on failure read into a scratch document.

@@ -16,11 +16,14 @@
 // whose data runs past the end.
 
 #include "Rtf.h"
+
 #include "Windows1252.h"
 
 #include <QColor>
 #include <QFont>
 #include <QHash>
+#include <QLocale>
+#include <QSet>
 #include <QStringDecoder>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
@@ -578,6 +581,8 @@ private:
     CharProps runProps_;
     QHash<CharProps, QTextCharFormat> formats_;
 
+    int paragraphs_ = 0; // paragraphs ended so far
+    QSet<QString> familiesUsed_;
     bool firstBlock_ = true;        // the cursor is still in the document's first block
     bool blockPending_ = false;     // a \par ended a paragraph; the next one has no block yet
     bool paragraphHasText_ = false; // the current paragraph holds text
@@ -1101,8 +1106,14 @@ const QTextCharFormat& Reader::format(const CharProps& props) {
     auto font = fonts_.constFind(props.font >= 0 ? props.font : defaultFont_);
     if (font == fonts_.cend())
         font = fonts_.constFind(defaultFont_);
-    if (font != fonts_.cend() && !font->name.isEmpty())
+    if (font != fonts_.cend() && !font->name.isEmpty()) {
         f.setFontFamilies({font->name});
+        // Counted as they come into use: each one costs the document and the layout a
+        // lookup of its own, and formats differing only in typeface share one hash bucket.
+        familiesUsed_.insert(font->name);
+        if (familiesUsed_.size() > kMaxFontsUsed)
+            throw LimitError(tooManyFontsMessage().toStdString());
+    }
     f.setFontPointSize(props.halfPoints / 2.0);
     f.setFontWeight(props.bold ? QFont::Bold : QFont::Normal);
     f.setFontItalic(props.italic);
@@ -1138,6 +1149,8 @@ void Reader::flushRun() {
 }
 
 void Reader::endParagraph() {
+    if (++paragraphs_ >= kMaxParagraphs)
+        throw LimitError(tooManyParagraphsMessage().toStdString());
     flushRun();
     if (blockPending_) {
         // The previous \par left an empty paragraph.
@@ -1167,6 +1180,16 @@ void Reader::finish() {
 }
 
 } // namespace
+
+QString tooManyParagraphsMessage() {
+    return QStringLiteral("El cuerpo tiene más de %1 párrafos; el máximo es %1.")
+        .arg(QLocale(QLocale::Spanish, QLocale::Argentina).toString(kMaxParagraphs));
+}
+
+QString tooManyFontsMessage() {
+    return QStringLiteral("El cuerpo usa más de %1 tipos de letra; el máximo es %1.")
+        .arg(QLocale(QLocale::Spanish, QLocale::Argentina).toString(kMaxFontsUsed));
+}
 
 void read(QByteArrayView bytes, QTextDocument& doc) {
     doc.clear();
