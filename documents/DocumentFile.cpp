@@ -12,6 +12,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QtEndian>
 #include <cmath>
@@ -153,16 +154,23 @@ QString spanishNumber(qsizetype n) {
     return QLocale(QLocale::Spanish, QLocale::Argentina).toString(n);
 }
 
-// Refuses a body with a run of text longer than kMaxWordLength and no space to break the line
-// at: the editor would measure the whole run again for every line it wraps.
+// Refuses a body with a run of text longer than kMaxWordLength where no line may break (no
+// space, no break between ideographs): the editor would measure the whole run again for every
+// line it wraps. The break opportunities are Unicode's, as Qt's own line breaking finds them.
 void checkBodyShape(const QTextDocument& body) {
     qsizetype longest = 0;
     for (QTextBlock block = body.begin(); block.isValid(); block = block.next()) {
         const QString text = block.text();
-        qsizetype run = 0;
-        for (const QChar c : text) {
-            run = c.isSpace() ? 0 : run + 1;
-            longest = qMax(longest, run);
+        if (text.size() <= DocumentFile::kMaxWordLength)
+            continue;
+        QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+        qsizetype previous = 0;
+        for (qsizetype at = breaks.toNextBoundary(); at >= 0; at = breaks.toNextBoundary()) {
+            qsizetype end = at; // the spaces after a word hang past the line's end
+            while (end > previous && text.at(end - 1).isSpace())
+                --end;
+            longest = qMax(longest, end - previous);
+            previous = at;
         }
     }
     if (longest > DocumentFile::kMaxWordLength)
