@@ -131,13 +131,21 @@ bool isRtf(QByteArrayView body) {
 void readPlainText(QByteArrayView bytes, QTextDocument& doc) {
     if (bytes.contains('\0'))
         throw rtf::RtfError("not text");
-    // Counted before anything is made of them: each line becomes a paragraph.
+    // Measured before anything is made of them: each line becomes a paragraph, each byte
+    // but the line breaks a character.
     qsizetype lineCount = 1;
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        if (bytes[i] == '\n' ||
-            (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n')))
-            if (++lineCount > rtf::kMaxParagraphs)
-                throw rtf::LimitError(rtf::tooManyParagraphsMessage().toStdString());
+    qsizetype breakBytes = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\n' && bytes[i] != '\r')
+            continue;
+        ++breakBytes;
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            continue; // CR LF ends one line
+        if (++lineCount > rtf::kMaxParagraphs)
+            throw rtf::LimitError(rtf::tooManyParagraphsMessage().toStdString());
+    }
+    if (bytes.size() - breakBytes > rtf::kMaxCharacters)
+        throw rtf::LimitError(rtf::tooManyCharactersMessage().toStdString());
     doc.clear();
     QTextCursor cursor(&doc);
     cursor.beginEditBlock(); // one change for the whole text, not one per line

@@ -20,7 +20,8 @@ public:
 
 // Raised when a document is readable but larger in shape than any letter, so that reading or
 // laying it out would take minutes or the machine's memory: more paragraphs than
-// kMaxParagraphs, or more typefaces in use than kMaxFontsUsed. what() is the user's message,
+// kMaxParagraphs, more typefaces in use than kMaxFontsUsed, more characters than
+// kMaxCharacters. what() is the user's message,
 // in UTF-8.
 class LimitError : public RtfError {
 public:
@@ -33,10 +34,15 @@ inline constexpr int kMaxGroupDepth = 1'000'000;
 inline constexpr int kMaxParagraphs = 100'000;
 // Typefaces one document may use; a letter uses one or two.
 inline constexpr int kMaxFontsUsed = 1'000;
+// Characters one document may hold: a one-page letter has a few thousand, a 5 MB one two
+// million. Laying text out takes Qt tens of bytes a character, so this bounds the memory an
+// open document can take.
+inline constexpr qsizetype kMaxCharacters = 4'000'000;
 
 // The messages of LimitError.
 QString tooManyParagraphsMessage();
 QString tooManyFontsMessage();
+QString tooManyCharactersMessage();
 
 // Replaces the content of `doc` by the RTF document in `bytes`. On error `doc` may hold a
 // partial reading; callers that must not change on failure read into a scratch document.

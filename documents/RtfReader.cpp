@@ -581,7 +581,8 @@ private:
     CharProps runProps_;
     QHash<CharProps, QTextCharFormat> formats_;
 
-    int paragraphs_ = 0; // paragraphs ended so far
+    int paragraphs_ = 0;       // paragraphs ended so far
+    qsizetype characters_ = 0; // characters put in the document so far
     QSet<QString> familiesUsed_;
     bool firstBlock_ = true;        // the cursor is still in the document's first block
     bool blockPending_ = false;     // a \par ended a paragraph; the next one has no block yet
@@ -1144,6 +1145,9 @@ void Reader::beginContent() {
 void Reader::flushRun() {
     if (run_.isEmpty())
         return;
+    characters_ += run_.size();
+    if (characters_ > kMaxCharacters)
+        throw LimitError(tooManyCharactersMessage().toStdString());
     cursor_.insertText(run_, format(runProps_));
     run_.resize(0);
 }
@@ -1189,6 +1193,11 @@ QString tooManyParagraphsMessage() {
 QString tooManyFontsMessage() {
     return QStringLiteral("El cuerpo usa más de %1 tipos de letra; el máximo es %1.")
         .arg(QLocale(QLocale::Spanish, QLocale::Argentina).toString(kMaxFontsUsed));
+}
+
+QString tooManyCharactersMessage() {
+    return QStringLiteral("El cuerpo tiene más de %1 caracteres; el máximo es %1.")
+        .arg(QLocale(QLocale::Spanish, QLocale::Argentina).toString(kMaxCharacters));
 }
 
 void read(QByteArrayView bytes, QTextDocument& doc) {

@@ -91,6 +91,16 @@ private slots:
         QTest::newRow("RTF, 100,000 \\par")
             << cartaFile(rtfBody("{\\f0 Tahoma;}", repeated("hola\\par ", 100'000)))
             << "El cuerpo tiene más de 100.000 párrafos; el máximo es 100.000." << 0 << 0;
+        QTest::newRow("plain text of 4,000,000 characters")
+            << cartaFile(repeated("una palabra corta ", 222'222) + "fin.") << QString() << 1
+            << 222'222 * 18 + 4;
+        QTest::newRow("plain text of 4,000,001 characters")
+            << cartaFile(repeated("una palabra corta ", 222'222) + "fin..")
+            << "El cuerpo tiene más de 4.000.000 caracteres; el máximo es 4.000.000." << 0 << 0;
+        QTest::newRow("RTF of 4,000,001 characters")
+            << cartaFile(rtfBody("{\\f0 Tahoma;}",
+                                 repeated("{\\b una palabra corta }", 222'222) + "fin.."))
+            << "El cuerpo tiene más de 4.000.000 caracteres; el máximo es 4.000.000." << 0 << 0;
         QTest::newRow("1,000 typefaces") << cartaFile(fontsUsed(1000)) << QString() << 1 << 2000;
         QTest::newRow("1,001 typefaces")
             << cartaFile(fontsUsed(1001))
