@@ -385,9 +385,13 @@ private slots:
         QTest::addColumn<qint64>("fileSize");
         QTest::addColumn<qint64>("fieldListSize");
         QTest::addColumn<QString>("error"); // empty: it loads
-        QTest::newRow("file at 64 MB") << qint64(64) * 1024 * 1024 << qint64(100) << QString();
-        QTest::newRow("file 1 byte over") << qint64(64) * 1024 * 1024 + 1 << qint64(100)
-                                          << "El archivo ocupa 67.108.865 bytes; el máximo es 64 MB.";
+        // At the ceiling the file is read: its body then meets the body's own limits.
+        QTest::newRow("file at 64 MB")
+            << qint64(64) * 1024 * 1024 << qint64(100)
+            << "El cuerpo tiene más de 4.000.000 caracteres; el máximo es 4.000.000.";
+        QTest::newRow("file 1 byte over")
+            << qint64(64) * 1024 * 1024 + 1 << qint64(100)
+            << "El archivo ocupa 67.108.865 bytes; el máximo es 64 MB.";
         QTest::newRow("file of 140 MB") << qint64(140) * 1024 * 1024 + 300 * 1024 << qint64(100)
                                         << "El archivo ocupa 140,3 MB; el máximo es 64 MB.";
         QTest::newRow("field list at 1 MB")
