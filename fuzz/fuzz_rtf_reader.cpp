@@ -4,6 +4,7 @@
 
 #include "FuzzApp.h"
 #include "Rtf.h"
+#include "WordCount.h"
 
 #include <QTextDocument>
 #include <cstddef>
@@ -29,6 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const rtf::RtfError&) {
         return 0;
     }
+
+    // Layout and word count must finish on whatever was read (the sanitizers watch them).
+    const int words = countBodyWords(doc, 100 + (size % 600));
+    if (doc.characterCount() > 1 && words < 1)
+        std::abort();
 
     const QByteArray written = rtf::write(doc);
     QTextDocument again;

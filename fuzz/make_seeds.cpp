@@ -1,6 +1,6 @@
 // Writes the seed inputs that come from the program itself: document files of each kind as
-// DocumentFile::toBytes saves them (behind the kind byte fuzz_document_file reads first), and
-// bodies as rtf::write writes them. Usage: fuzz_make_seeds CORPUS_DIR (the fuzz/corpus folder).
+// DocumentFile::toBytes saves them (behind the kind and width bytes fuzz_document_file reads
+// first), and bodies as rtf::write writes them. Usage: fuzz_make_seeds CORPUS_DIR (the fuzz/corpus folder).
 
 #include "Document.h"
 #include "DocumentFile.h"
@@ -72,7 +72,8 @@ int main(int argc, char** argv) {
         Document doc(kAllKinds[i]);
         const QString name = doc.kindInfo().name;
         const QString extension = doc.kindInfo().extension;
-        const QByteArray kindByte(1, char(i));
+        // The kind, then a layout width of 20 + 180 × 3 = 560 pixels, near the panels' editors.
+        const QByteArray kindByte = QByteArray(1, char(i)) + char(180);
         ok &= save(QDir(files).filePath(name + QStringLiteral("-empty") + extension),
                    kindByte + DocumentFile::toBytes(doc));
 
