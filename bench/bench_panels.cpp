@@ -8,8 +8,11 @@
 #include "TelegramaFrame.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTextCursor>
 #include <benchmark/benchmark.h>
 
@@ -58,6 +61,50 @@ void BM_TypeOneCharacterInTwentyPages(benchmark::State& state) {
     state.counters["words"] = words;
 }
 BENCHMARK(BM_TypeOneCharacterInTwentyPages)->Unit(benchmark::kMillisecond);
+
+// The heaviest paragraph a file may bring: 31 KB (under the 32,000-character ceiling) of
+// words of the given length (4,000 letters: at the ceiling of a run without a break; or 8), every
+// other one bold, loaded from a file as a user opens it; then one keystroke in the middle of
+// it, the word count updated.
+void BM_TypeOneCharacterInLongestParagraph(benchmark::State& state) {
+    QByteArray content = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Tahoma;}}\\f0\\fs20 ";
+    const int wordLength = int(state.range(1));
+    for (int i = 0; i < state.range(0) * 1024 / (wordLength + 1); ++i)
+        content += (i % 2 ? "{\\b " + QByteArray(wordLength, 'b') + "} "
+                          : QByteArray(wordLength, 'a') + " ");
+    content += "}";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("largo.frd"));
+    {
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(QByteArray("\x02\0\0\0\r\n", 6) + content);
+    }
+    TFrameDocumento panel;
+    panel.resize(900, 700);
+    panel.show();
+    QElapsedTimer load;
+    load.start();
+    panel.LoadFromFile(path);
+    QApplication::processEvents();
+    state.counters["load_ms"] = double(load.elapsed());
+    QTextCursor middle(panel.Editor->document());
+    middle.setPosition(panel.Editor->document()->characterCount() / 2);
+    panel.Editor->setTextCursor(middle);
+    panel.Editor->setFocus();
+    for (auto _ : state) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QApplication::sendEvent(panel.Editor, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QApplication::sendEvent(panel.Editor, &release);
+    }
+    state.counters["words"] = panel.LblPal->text().toInt();
+}
+BENCHMARK(BM_TypeOneCharacterInLongestParagraph)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Args({31, 4000})
+    ->Args({31, 8});
 
 } // namespace
 

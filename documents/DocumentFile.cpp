@@ -162,13 +162,19 @@ QString spanishNumber(qsizetype n) {
     return QLocale(QLocale::Spanish, QLocale::Argentina).toString(n);
 }
 
-// Refuses a body with a run of text longer than kMaxWordLength where no line may break (no
-// space, no break between ideographs): the editor would measure the whole run again for every
-// line it wraps. The break opportunities are Unicode's, as Qt's own line breaking finds them.
+// Refuses a body with a paragraph longer than kMaxParagraphLength, or a run of text longer
+// than kMaxWordLength where no line may break (no space, no break between ideographs): the
+// editor would measure the whole run again for every line it wraps. The break opportunities are
+// Unicode's, as Qt's own line breaking finds them.
 void checkBodyShape(const QTextDocument& body) {
     qsizetype longest = 0;
     for (QTextBlock block = body.begin(); block.isValid(); block = block.next()) {
         const QString text = block.text();
+        if (text.size() > DocumentFile::kMaxParagraphLength)
+            throw AppError(
+                QStringLiteral("El cuerpo tiene un párrafo de %1 caracteres; el máximo es %2.")
+                    .arg(spanishNumber(text.size()),
+                         spanishNumber(DocumentFile::kMaxParagraphLength)));
         if (text.size() <= DocumentFile::kMaxWordLength)
             continue;
         QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);

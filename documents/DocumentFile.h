@@ -21,7 +21,11 @@ inline constexpr qint64 kMaxFieldListSize = 1024 * 1024;
 // The longest run of body text without a space that a file may bring (a real word has tens of
 // letters, a long web address a few hundred); the body's paragraphs and typefaces are limited
 // by rtf::kMaxParagraphs and rtf::kMaxFontsUsed.
-inline constexpr qsizetype kMaxWordLength = 10'000;
+inline constexpr qsizetype kMaxWordLength = 4'000;
+// The longest paragraph a file may bring, about 5,000 words (a letter's run to a few hundred
+// characters): the editor lays out the whole paragraph again at every keystroke in it, and
+// this keeps that within a frame.
+inline constexpr qsizetype kMaxParagraphLength = 32'000;
 
 QByteArray toBytes(const Document& doc);
 void fromBytes(Document& doc, QByteArrayView bytes);

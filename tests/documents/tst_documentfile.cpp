@@ -388,7 +388,7 @@ private slots:
         // At the ceiling the file is read: its body then meets the body's own limits.
         QTest::newRow("file at 64 MB")
             << qint64(64) * 1024 * 1024 << qint64(100)
-            << "El cuerpo tiene más de 4.000.000 caracteres; el máximo es 4.000.000.";
+            << "El cuerpo tiene más de 100.000 párrafos; el máximo es 100.000.";
         QTest::newRow("file 1 byte over")
             << qint64(64) * 1024 * 1024 + 1 << qint64(100)
             << "El archivo ocupa 67.108.865 bytes; el máximo es 64 MB.";
@@ -404,7 +404,7 @@ private slots:
         QFETCH(qint64, fileSize);
         QFETCH(qint64, fieldListSize);
         QFETCH(QString, error);
-        // A field list of line feeds, a plain-text body of spaces up to the size.
+        // A field list of line feeds, a plain-text body of blank lines up to the size.
         QTemporaryDir dir;
         const QString path = dir.filePath("grande.frt");
         {
@@ -414,7 +414,10 @@ private slots:
             qToLittleEndian<qint32>(qint32(fieldListSize), head.data());
             file.write(head);
             file.write(QByteArray(fieldListSize, '\n'));
-            const QByteArray chunk(1024 * 1024, ' ');
+            // Lines of 78 spaces: within the body's limits on paragraphs' length.
+            QByteArray chunk;
+            for (int i = 0; i < 1024 * 1024 / 80; ++i)
+                chunk += QByteArray(78, ' ') + "\r\n";
             for (qint64 left = fileSize - 4 - fieldListSize; left > 0; left -= chunk.size())
                 file.write(chunk.constData(), qMin<qint64>(left, chunk.size()));
         }

@@ -58,30 +58,39 @@ class TestHostile : public QObject {
     Q_OBJECT
 private slots:
     void shapes_data() {
+        const QByteArray eighty = repeated("una palabra corta ", 4) + "y un fin";
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QString>("refusal"); // empty: it loads
         QTest::addColumn<int>("paragraphs");  // when it loads
         QTest::addColumn<int>("characters");  // when it loads, without paragraph marks
 
-        QTest::newRow("unbreakable paragraph of bold runs, 9,600 letters")
-            << cartaFile(boldRuns(9600)) << QString() << 1 << 9600;
+        QTest::newRow("unbreakable paragraph of bold runs, 4,000 letters")
+            << cartaFile(boldRuns(4000)) << QString() << 1 << 4000;
         QTest::newRow("unbreakable paragraph of bold runs, 12,000 letters")
             << cartaFile(boldRuns(12000))
-            << "El cuerpo tiene un texto de 12.000 caracteres sin espacios; el máximo es 10.000."
+            << "El cuerpo tiene un texto de 12.000 caracteres sin espacios; el máximo es 4.000."
             << 0 << 0;
-        QTest::newRow("words of 10,000 letters")
-            << cartaFile(rtfBody(
-                   "{\\f0 Tahoma;}",
-                   repeated(QByteArray(10000, 'a') + " {\\b " + QByteArray(10000, 'b') + "} ", 5)))
-            << QString() << 1 << 5 * 20002;
+        QTest::newRow("words of 4,000 letters")
+            << cartaFile(rtfBody("{\\f0 Tahoma;}",
+                                 QByteArray(4000, 'a') + " {\\b " + QByteArray(4000, 'b') + "}"))
+            << QString() << 1 << 8001;
+        QTest::newRow("a word of 4,001 letters")
+            << cartaFile(rtfBody("{\\f0 Tahoma;}", "una " + QByteArray(4001, 'a') + " palabra"))
+            << "El cuerpo tiene un texto de 4.001 caracteres sin espacios; el máximo es 4.000." << 0
+            << 0;
+        QTest::newRow("a paragraph of 32,000 characters")
+            << cartaFile(repeated("una palabra corta ", 1777) + "fin.xyzabcdefg") << QString() << 1
+            << 32'000;
+        QTest::newRow("a paragraph of 32,001 characters")
+            << cartaFile(repeated("una palabra corta ", 1777) + "fin.xyzabcdefgh")
+            << "El cuerpo tiene un párrafo de 32.001 caracteres; el máximo es 32.000." << 0 << 0;
         QTest::newRow("ideographs without spaces, 30,000")
             << cartaFile(rtfBody("{\\f0 Tahoma;}", repeated("\\u20013?\\u25991?", 15000)))
             << QString() << 1 << 30000;
         // Nesting past the reader's limit: read as plain text, one run of braces.
         QTest::newRow("a million and one unclosed braces")
             << cartaFile(QByteArray(1'000'001, '{'))
-            << "El cuerpo tiene un texto de 1.000.001 caracteres sin espacios; el máximo es 10.000."
-            << 0 << 0;
+            << "El cuerpo tiene un párrafo de 1.000.001 caracteres; el máximo es 32.000." << 0 << 0;
         QTest::newRow("plain text, 100,000 lines")
             << cartaFile(repeated("linea\r\n", 99'999) + "fin") << QString() << 100'000
             << 99'999 * 5 + 3;
@@ -91,15 +100,16 @@ private slots:
         QTest::newRow("RTF, 100,000 \\par")
             << cartaFile(rtfBody("{\\f0 Tahoma;}", repeated("hola\\par ", 100'000)))
             << "El cuerpo tiene más de 100.000 párrafos; el máximo es 100.000." << 0 << 0;
+        // 50,000 lines of 80 characters.
         QTest::newRow("plain text of 4,000,000 characters")
-            << cartaFile(repeated("una palabra corta ", 222'222) + "fin.") << QString() << 1
-            << 222'222 * 18 + 4;
+            << cartaFile(repeated(eighty + "\r\n", 49'999) + eighty) << QString() << 50'000
+            << 4'000'000;
         QTest::newRow("plain text of 4,000,001 characters")
-            << cartaFile(repeated("una palabra corta ", 222'222) + "fin..")
+            << cartaFile(repeated(eighty + "\r\n", 49'999) + eighty + "!")
             << "El cuerpo tiene más de 4.000.000 caracteres; el máximo es 4.000.000." << 0 << 0;
         QTest::newRow("RTF of 4,000,001 characters")
             << cartaFile(rtfBody("{\\f0 Tahoma;}",
-                                 repeated("{\\b una palabra corta }", 222'222) + "fin.."))
+                                 repeated("{\\b " + eighty + "}\\par ", 49'999) + eighty + "!"))
             << "El cuerpo tiene más de 4.000.000 caracteres; el máximo es 4.000.000." << 0 << 0;
         QTest::newRow("1,000 typefaces") << cartaFile(fontsUsed(1000)) << QString() << 1 << 2000;
         QTest::newRow("1,001 typefaces")
