@@ -184,6 +184,49 @@ private slots:
                  "Cannot open file \"" + path +
                      "\". No es un archivo común (es una tubería o un dispositivo).");
     }
+
+    // Out of memory while reading, --inspect says so and exits 1; it never aborts. The
+    // process gets an address-space limit a little over its own start-up, so reading a 64 MB
+    // file runs out; the sanitizers need more address space than any such limit leaves.
+    void outOfMemoryIsAnError() {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("AddressSanitizer reserves more address space than the limit allows");
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+        QSKIP("AddressSanitizer reserves more address space than the limit allows");
+#endif
+#endif
+        QTemporaryDir dir;
+        const QString path = dir.filePath("grande.frt");
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QByteArray head(4, '\0');
+            head[0] = 2;
+            file.write(head + "\r\n");
+            const QByteArray lines = QByteArray("ab\r\n").repeated(1024 * 1024);
+            for (int i = 0; i < 15; ++i)
+                file.write(lines);
+        }
+        QStringList messages;
+        for (const int limitKb : {150'000, 200'000, 300'000, 400'000}) {
+            QProcess process;
+            process.start("/bin/sh",
+                          {"-c", QString("ulimit -v %1; exec \"$0\" \"$@\"").arg(limitKb), APP_PATH,
+                           "--inspect", "--form", "ca", path});
+            QVERIFY(process.waitForFinished(60000));
+            QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(process.exitCode(), 1);
+            messages << QString::fromUtf8(process.readAllStandardError()).trimmed();
+        }
+        QVERIFY2(messages.contains("No hay memoria suficiente para completar la operación."),
+                 qPrintable(messages.join('\n')));
+        for (const QString& message : messages)
+            QVERIFY2(message == "No hay memoria suficiente para completar la operación." ||
+                         message ==
+                             "El cuerpo tiene más de 100.000 párrafos; el máximo es 100.000.",
+                     qPrintable(message));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestInspect)

@@ -561,6 +561,15 @@ private slots:
         QVERIFY(program.main->isVisible());
     }
 
+    // A command that runs out of memory shows the error box and the program goes on.
+    void outOfMemoryShowsTheErrorBox() {
+        ScriptedPrompter prompter;
+        runGuarded(prompter, [] { throw std::bad_alloc(); });
+        QCOMPARE(prompter.shown,
+                 QStringList{"error|CORREO - VELDORAN|No hay memoria suficiente para completar la "
+                             "operación."});
+    }
+
     void brokenCommandLineFileShowsTheErrorBoxAndGoesOn() {
         QTemporaryDir dir;
         QFile file(dir.filePath("roto.frt"));
