@@ -50,7 +50,7 @@ QJsonArray paragraphsJson(const QTextDocument& body) {
     return paragraphs;
 }
 
-QJsonObject documentJson(const Document& doc) {
+QJsonObject documentJson(Document& doc) {
     QJsonArray fields;
     for (const QString& name : doc.fieldOrder())
         fields.append(QJsonObject{{"name", name}, {"text", doc.text(name)}});
@@ -58,7 +58,7 @@ QJsonObject documentJson(const Document& doc) {
     QStringList paragraphTexts;
     for (QTextBlock block = body.begin(); block.isValid(); block = block.next())
         paragraphTexts.append(block.text());
-    const int words = countBodyWords(body, bodyLayoutWidth(doc.kind()));
+    const int words = countBodyWordsInPlace(*doc.body(), bodyLayoutWidth(doc.kind()));
     const QJsonValue date = doc.kindInfo().hasDate() && doc.date().isValid()
                                 ? QJsonValue(doc.date().toString(Qt::ISODate))
                                 : QJsonValue(QJsonValue::Null);

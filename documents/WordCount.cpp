@@ -108,14 +108,27 @@ QString displayedText(const QTextDocument& doc) {
     return out;
 }
 
+namespace {
+
+// Wrap as the body editor does: at word boundaries, inside a word only where it must.
+void layOutAsTheEditor(QTextDocument& doc, qreal textWidth) {
+    QTextOption option = doc.defaultTextOption();
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    doc.setDefaultTextOption(option);
+    doc.setTextWidth(textWidth);
+}
+
+} // namespace
+
 QString displayedText(const QTextDocument& doc, qreal textWidth) {
     std::unique_ptr<QTextDocument> copy(doc.clone());
-    // Wrap as the body editor does: at word boundaries, inside a word only where it must.
-    QTextOption option = copy->defaultTextOption();
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    copy->setDefaultTextOption(option);
-    copy->setTextWidth(textWidth);
+    layOutAsTheEditor(*copy, textWidth);
     return displayedText(*copy);
+}
+
+int countBodyWordsInPlace(QTextDocument& doc, qreal textWidth) {
+    layOutAsTheEditor(doc, textWidth);
+    return CountWords(displayedText(doc));
 }
 
 int countBodyWords(const QTextDocument& doc, qreal textWidth) {

@@ -34,3 +34,6 @@ QString displayedText(const QTextDocument& doc, qreal textWidth);
 
 // The number of words the panel shows for a body laid out at `textWidth`.
 int countBodyWords(const QTextDocument& doc, qreal textWidth);
+// The same, laying out `doc` itself rather than a copy: for a document no editor shows (the
+// command line's), where copying a large body would cost as much as laying it out.
+int countBodyWordsInPlace(QTextDocument& doc, qreal textWidth);
