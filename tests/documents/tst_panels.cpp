@@ -715,6 +715,37 @@ private slots:
         QVERIFY(!panel->Editor->textCursor().hasSelection());
     }
 
+    // A loaded body is the one the editor shows and edits: it wraps as before, typing counts,
+    // and undo takes back the typing, not the loading.
+    void loadedBodyEditsAsBefore() {
+        QTemporaryDir dir;
+        Document doc(DocumentKind::CartaDocumentoCA);
+        QTextCursor(doc.body()).insertText(QString("x").repeated(300) + " cargado");
+        const QString path = dir.filePath("carta.frd");
+        DocumentFile::SaveToFile(doc, path);
+
+        const auto panel = makePanel(DocumentKind::CartaDocumentoCA);
+        panel->Editor->setPlainText("antes");
+        panel->LoadFromFile(path);
+        QCOMPARE(panel->Editor->document(), panel->document().body());
+        QCOMPARE(panel->Editor->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+        QCOMPARE(panel->Editor->document()->defaultFont(), panel->document().bodyFont());
+        const int loaded = panel->LblPal->text().toInt();
+        QVERIFY(loaded > 2); // the long word wraps inside itself, as the editor shows it
+        QCOMPARE(loaded, countBodyWords(*panel->document().body(),
+                                        bodyLayoutWidth(DocumentKind::CartaDocumentoCA)));
+
+        panel->Editor->setFocus();
+        panel->Editor->moveCursor(QTextCursor::End);
+        QTest::keyClicks(panel->Editor, " nuevo");
+        QCOMPARE(panel->LblPal->text().toInt(), loaded + 1);
+        QVERIFY(panel->Editor->document()->isUndoAvailable());
+        while (panel->Editor->document()->isUndoAvailable())
+            panel->Editor->undo();
+        QVERIFY(panel->Editor->toPlainText().endsWith(" cargado"));
+        QCOMPARE(panel->LblPal->text().toInt(), loaded);
+    }
+
     void telegramDateField() {
         const auto panel = makePanel(DocumentKind::Telegrama);
         DateField* date = panel->RzDateTimeEdit1;
