@@ -1,0 +1,37 @@
+#pragma once
+
+#include "AppError.h"
+
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Data files for merging one letter with many recipients: CSV as spreadsheet programs export
+// it (LibreOffice Calc, Excel). A header row names the columns; the separator is a comma or a
+// semicolon, whichever the header uses more; fields may be quoted ("…"), with "" for a quote
+// and separators and line breaks inside. The text is UTF-8, with or without a byte-order
+// mark, or else Windows-1252 (bytes that are not valid UTF-8).
+//
+// The reader is strict: a quote left open, a stray quote, or a row with more fields than the
+// header is an error naming its line, and nothing is returned. A row with fewer fields has
+// the rest empty; blank lines are skipped.
+namespace csv {
+
+struct Row {
+    int line = 0; // where the row starts in the file, from 1
+    QStringList fields;
+};
+
+struct Table {
+    QStringList header;
+    QList<Row> rows;
+    QChar separator;
+    bool windows1252 = false; // decoded as Windows-1252 rather than UTF-8
+};
+
+// Throws AppError with a Spanish message: "Línea 7: …", or for a file with no header or no
+// rows, "El archivo de datos está vacío." / "El archivo de datos no tiene filas.".
+Table read(QByteArrayView bytes);
+
+} // namespace csv

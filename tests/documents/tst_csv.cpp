@@ -1,0 +1,106 @@
+// Data files as spreadsheet programs export them, and the errors that name their line.
+#include "AppError.h"
+#include "Csv.h"
+
+#include <QTest>
+
+class TestCsv : public QObject {
+    Q_OBJECT
+private slots:
+    void dialects_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<bool>("windows1252");
+        QTest::addColumn<QStringList>("header");
+        QTest::addColumn<QList<QStringList>>("rows");
+        QTest::addColumn<QList<int>>("lines");
+
+        QTest::newRow("commas, LF")
+            << QByteArray("Nombre,Domicilio\nAna,Mitre 10\nLuis,Roca 2\n") << "," << false
+            << QStringList{"Nombre", "Domicilio"}
+            << QList<QStringList>{{"Ana", "Mitre 10"}, {"Luis", "Roca 2"}} << QList<int>{2, 3};
+        // LibreOffice Calc with a Spanish locale: semicolons, CR LF, no final line break.
+        QTest::newRow("semicolons, CR LF")
+            << QByteArray("Nombre;Importe\r\nAna;1.234,50\r\nLuis;10,00") << ";" << false
+            << QStringList{"Nombre", "Importe"}
+            << QList<QStringList>{{"Ana", "1.234,50"}, {"Luis", "10,00"}} << QList<int>{2, 3};
+        QTest::newRow("quoted separators, quotes and line breaks")
+            << QByteArray("Nombre,Nota\n\"Pérez, Ana\",\"dijo \"\"basta\"\"\"\n\"Roca\",\"línea "
+                          "1\r\nlínea 2\"\nFin,x\n")
+            << "," << false << QStringList{"Nombre", "Nota"}
+            << QList<QStringList>{{"Pérez, Ana", "dijo \"basta\""},
+                                  {"Roca", "línea 1\r\nlínea 2"},
+                                  {"Fin", "x"}}
+            << QList<int>{2, 3, 5};
+        QTest::newRow("UTF-8 with byte-order mark")
+            << QByteArray("\xEF\xBB\xBFNombre;Ciudad\nNúñez;Córdoba\n") << ";" << false
+            << QStringList{"Nombre", "Ciudad"} << QList<QStringList>{{"Núñez", "Córdoba"}}
+            << QList<int>{2};
+        QTest::newRow("Windows-1252") << QByteArray("Nombre;Ciudad\nN\xFA\xF1"
+                                                    "ez;C\xF3rdoba\n")
+                                      << ";" << true << QStringList{"Nombre", "Ciudad"}
+                                      << QList<QStringList>{{"Núñez", "Córdoba"}} << QList<int>{2};
+        QTest::newRow("short rows, empty fields and blank lines")
+            << QByteArray("a,b,c\n1,,3\n\n4\n5,6,\n") << "," << false << QStringList{"a", "b", "c"}
+            << QList<QStringList>{{"1", "", "3"}, {"4", "", ""}, {"5", "6", ""}}
+            << QList<int>{2, 4, 5};
+        QTest::newRow("one column")
+            << QByteArray("Nombre\nAna\n") << "," << false << QStringList{"Nombre"}
+            << QList<QStringList>{{"Ana"}} << QList<int>{2};
+    }
+    void dialects() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, separator);
+        QFETCH(bool, windows1252);
+        QFETCH(QStringList, header);
+        QFETCH(QList<QStringList>, rows);
+        QFETCH(QList<int>, lines);
+        const csv::Table table = csv::read(bytes);
+        QCOMPARE(QString(table.separator), separator);
+        QCOMPARE(table.windows1252, windows1252);
+        QCOMPARE(table.header, header);
+        QList<QStringList> gotRows;
+        QList<int> gotLines;
+        for (const csv::Row& row : table.rows) {
+            gotRows << row.fields;
+            gotLines << row.line;
+        }
+        QCOMPARE(gotRows, rows);
+        QCOMPARE(gotLines, lines);
+    }
+
+    void errorsNameTheirLine_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("quote left open")
+            << QByteArray("Nombre,Nota\nAna,ok\nLuis,\"sin cerrar\nmas texto\n")
+            << "Línea 3: las comillas abiertas aquí no se cierran.";
+        QTest::newRow("more fields than the header")
+            << QByteArray("Nombre,Nota\nAna,ok\n\"Luis\r\nRoca\",b,c\n")
+            << "Línea 3: la fila tiene 3 campos y el encabezado 2.";
+        QTest::newRow("stray quote") << QByteArray("Nombre,Nota\nAna,o\"k\n")
+                                     << "Línea 2: hay comillas dentro de un campo sin comillas.";
+        QTest::newRow("text after closing quote")
+            << QByteArray("Nombre,Nota\n\"Ana\"x,ok\n")
+            << "Línea 2: hay texto después de las comillas de cierre.";
+        QTest::newRow("empty") << QByteArray() << "El archivo de datos está vacío.";
+        QTest::newRow("blank lines only")
+            << QByteArray("\r\n\n") << "El archivo de datos está vacío.";
+        QTest::newRow("header only")
+            << QByteArray("Nombre,Nota\n") << "El archivo de datos no tiene filas.";
+    }
+    void errorsNameTheirLine() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        QString got;
+        try {
+            csv::read(bytes);
+        } catch (const AppError& e) {
+            got = e.message();
+        }
+        QCOMPARE(got, message);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestCsv)
+#include "tst_csv.moc"
