@@ -318,22 +318,26 @@ void SaveToFile(const Document& doc, const QString& aFn) {
         throw AppError(kFailedToSave);
 }
 
-void LoadFromFile(Document& doc, const QString& aFn) {
+QByteArray readRegularFile(const QString& path, qint64 maxSize) {
     QFile file;
-    openRegularFile(file, aFn);
+    openRegularFile(file, path);
     const qint64 size = file.size();
-    if (size > kMaxFileSize)
-        throw AppError(cannotOpen(aFn, QStringLiteral("El archivo ocupa %1; el máximo es %2.")
-                                           .arg(megabytes(size), megabytes(kMaxFileSize))));
+    if (size > maxSize)
+        throw AppError(cannotOpen(path, QStringLiteral("El archivo ocupa %1; el máximo es %2.")
+                                            .arg(megabytes(size), megabytes(maxSize))));
     // Read to the ceiling and one byte past it: a file that grew since it was measured is
     // refused all the same.
-    const QByteArray bytes = file.read(kMaxFileSize + 1);
+    QByteArray bytes = file.read(maxSize + 1);
     if (file.error() != QFileDevice::NoError)
         throw AppError(kStreamReadError);
-    if (bytes.size() > kMaxFileSize)
+    if (bytes.size() > maxSize)
         throw AppError(cannotOpen(
-            aFn, QStringLiteral("El archivo ocupa más de %1.").arg(megabytes(kMaxFileSize))));
-    fromBytes(doc, bytes);
+            path, QStringLiteral("El archivo ocupa más de %1.").arg(megabytes(maxSize))));
+    return bytes;
+}
+
+void LoadFromFile(Document& doc, const QString& aFn) {
+    fromBytes(doc, readRegularFile(aFn, kMaxFileSize));
 }
 
 } // namespace DocumentFile

@@ -34,4 +34,8 @@ void SaveToFile(const Document& doc, const QString& aFn);
 // Opens only regular files, without blocking: a FIFO, a device or a folder is refused at once.
 void LoadFromFile(Document& doc, const QString& aFn);
 
+// The bytes of a regular file of at most `maxSize` bytes, checked as LoadFromFile checks a
+// document: for the other files the program reads from anyone (a merge's data file).
+QByteArray readRegularFile(const QString& path, qint64 maxSize);
+
 } // namespace DocumentFile

@@ -222,38 +222,67 @@ QImage renderImage(const FormTemplate& form, int dpi) {
     return image;
 }
 
-void writePdf(const FormTemplate& form, const QString& path, const PdfOptions& options) {
-    // The page is made in memory, completed with its document information, then written beside
-    // the target and renamed over it: a failed export leaves no half-written PDF and never
-    // damages an existing file of that name.
-    const QDateTime created = QDateTime::currentDateTimeUtc();
+// The PDF being made in memory: completed with its document information only when committed.
+struct PdfBook::Writer {
+    QDateTime created = QDateTime::currentDateTimeUtc();
     QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageOrientation(QPageLayout::Portrait);
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        writer.setResolution(1200);
-        writer.setTitle(options.title);
-        writer.setCreator(options.creator);
-        if (options.pdfA1b)
-            writer.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
-        writer.setDocumentXmpMetadata(PdfMetadata::xmpPacket(options, created));
-        QPainter painter;
-        if (!painter.begin(&writer))
-            throw AppError(QStringLiteral("Cannot create file \"%1\".").arg(path));
-        paintPage(form, writer, painter);
-        if (!painter.end())
-            throw AppError(QStringLiteral("Cannot create file \"%1\".").arg(path));
+    std::unique_ptr<QPdfWriter> pdf;
+    QPainter painter;
+};
+
+PdfBook::PdfBook(const QString& path, const PdfOptions& options)
+    : m_path(path), m_options(options), m_writer(std::make_unique<Writer>()) {
+    m_writer->buffer.open(QIODevice::WriteOnly);
+    m_writer->pdf = std::make_unique<QPdfWriter>(&m_writer->buffer);
+    QPdfWriter& writer = *m_writer->pdf;
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageOrientation(QPageLayout::Portrait);
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setResolution(1200);
+    writer.setTitle(options.title);
+    writer.setCreator(options.creator);
+    if (options.pdfA1b)
+        writer.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
+    writer.setDocumentXmpMetadata(PdfMetadata::xmpPacket(options, m_writer->created));
+}
+
+PdfBook::~PdfBook() {
+    if (m_writer->painter.isActive())
+        m_writer->painter.end();
+}
+
+void PdfBook::addPage(const FormTemplate& form) {
+    QPainter& painter = m_writer->painter;
+    if (m_pages == 0) {
+        if (!painter.begin(m_writer->pdf.get()))
+            throw AppError(QStringLiteral("Cannot create file \"%1\".").arg(m_path));
+    } else if (!m_writer->pdf->newPage()) {
+        throw AppError(QStringLiteral("Cannot create file \"%1\".").arg(m_path));
     }
-    const QByteArray pdf = PdfMetadata::withDocumentInfo(buffer.data(), options, created);
-    QSaveFile file(path);
+    paintPage(form, *m_writer->pdf, painter);
+    ++m_pages;
+}
+
+void PdfBook::commit() {
+    if (m_pages == 0 || !m_writer->painter.end())
+        throw AppError(QStringLiteral("Cannot create file \"%1\".").arg(m_path));
+    m_writer->pdf.reset();
+    const QByteArray pdf =
+        PdfMetadata::withDocumentInfo(m_writer->buffer.data(), m_options, m_writer->created);
+    // Written beside the target and renamed over it when complete: a failed export leaves no
+    // half-written PDF and never damages an existing file of that name.
+    QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly))
         throw AppError(
-            QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));
+            QStringLiteral("Cannot create file \"%1\". %2").arg(m_path, file.errorString()));
     if (file.write(pdf) != pdf.size() || !file.commit())
         throw AppError(QStringLiteral("Failed to Save Stream"));
+}
+
+void writePdf(const FormTemplate& form, const QString& path, const PdfOptions& options) {
+    PdfBook book(path, options);
+    book.addPage(form);
+    book.commit();
 }
 
 void writePdf(const FormTemplate& form, const QString& path, const QString& title) {

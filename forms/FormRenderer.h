@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QString>
+#include <memory>
 
 class FormTemplate;
 class QPainter;
@@ -30,6 +31,26 @@ void writePdf(const FormTemplate& form, const QString& path,
               const PdfOptions& options = PdfOptions());
 // The same with the default options and the given title.
 void writePdf(const FormTemplate& form, const QString& path, const QString& title);
+
+// A PDF of several pages, one form each, written atomically when committed: until commit()
+// succeeds nothing is at `path`, and an existing file of that name stays as it was. Pages are
+// painted as they are added, so the forms need not be kept.
+class PdfBook {
+public:
+    PdfBook(const QString& path, const PdfOptions& options = PdfOptions());
+    ~PdfBook();
+    void addPage(const FormTemplate& form);
+    int pageCount() const { return m_pages; }
+    // Throws AppError when the file cannot be written.
+    void commit();
+
+private:
+    struct Writer;
+    QString m_path;
+    PdfOptions m_options;
+    std::unique_ptr<Writer> m_writer;
+    int m_pages = 0;
+};
 
 // Writes the page as a PNG (or JPEG, by the name's ending) picture at `dpi`, atomically.
 void writeImage(const FormTemplate& form, int dpi, const QString& path);
