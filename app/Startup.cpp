@@ -21,6 +21,8 @@ StartMode startModeOf(const QStringList& arguments) {
         return StartMode::Export;
     if (first == QLatin1String("--print"))
         return StartMode::Print;
+    if (first == QLatin1String("--merge"))
+        return StartMode::Merge;
     return StartMode::Window;
 }
 

@@ -12,6 +12,7 @@ enum class StartMode {
     ImportPositions,
     Export, // --export-pdf, --export-png
     Print,
+    Merge, // --merge
 };
 StartMode startModeOf(const QStringList& arguments); // arguments without the program's name
 

@@ -4,6 +4,7 @@
 #include "FirstPaintProbe.h"
 #include "Inspect.h"
 #include "MainFrm.h"
+#include "MergeCli.h"
 #include "PositionsCli.h"
 #include "Screenshots.h"
 #include "Startup.h"
@@ -22,6 +23,8 @@ int runCommandLine(StartMode mode, const QStringList& arguments) {
         return runExport(QApplication::arguments());
     case StartMode::Print:
         return runPrint(QApplication::arguments());
+    case StartMode::Merge:
+        return runMerge(QApplication::arguments());
     case StartMode::ExportPositions:
         return runExportPositions(arguments);
     case StartMode::ImportPositions:

@@ -1,0 +1,156 @@
+// `--merge` end to end: a saved letter and a data file in, the real program run with a
+// scratch configuration, the PDFs read back with poppler.
+#include "Document.h"
+#include "DocumentFile.h"
+#include "RunProgram.h"
+#include "SettingsStore.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextCursor>
+#include <memory>
+#include <poppler-qt6.h>
+
+namespace {
+
+constexpr double kUnitsPerMm = 3.779527559;
+
+QString saveLetter(const QString& path) {
+    Document doc(DocumentKind::CartaDocumentoCA);
+    doc.setText("Edit2", "ESTUDIO");
+    QTextCursor(doc.body()).insertText("Intimo a {{Nombre}} a presentarse");
+    DocumentFile::SaveToFile(doc, path);
+    return path;
+}
+
+QString saveData(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+    return path;
+}
+
+// Where each word of a page stands, in millimetres from the sheet's corner.
+QMultiHash<QString, QPointF> wordsOf(Poppler::Document& pdf, int page) {
+    QMultiHash<QString, QPointF> words;
+    for (const std::unique_ptr<Poppler::TextBox>& box : pdf.page(page)->textList())
+        words.insert(box->text(), box->boundingBox().topLeft() * 25.4 / 72);
+    return words;
+}
+
+bool atLeft(const QMultiHash<QString, QPointF>& words, const QString& word, double units) {
+    for (const QPointF& at : words.values(word))
+        if (qAbs(at.x() - (units + 2) / kUnitsPerMm) <= 0.05)
+            return true;
+    return false;
+}
+
+const QByteArray kData = "Destinatario;Nombre;Domicilio\n"
+                         "ANA;Ana Gomez;Mitre 1\n"
+                         "\"LUIS/ROCA\";Luis Roca;\"Roca\n2\"\n"
+                         "EVA;Eva Paz;Paz 3\n";
+
+} // namespace
+
+class TestMergeCli : public QObject {
+    Q_OBJECT
+private slots:
+    // A folder: one PDF a row, named from the row and the recipient, each recipient where
+    // the stored position puts it, each body with its own name.
+    void onePdfPerRowIntoAFolder() {
+        QTemporaryDir dir;
+        const QString letter = saveLetter(dir.filePath("carta.frd"));
+        const QString data = saveData(dir.filePath("datos.csv"), kData);
+        {
+            SettingsStore store(dir.filePath("VELDORAN.conf"));
+            store.WriteFloat("Telegrama\\CartaDocumentoCA\\DestinatarioT_izq", 5.0 * 37.79527559);
+            store.Flush();
+        }
+        QVERIFY(QDir(dir.path()).mkdir("salida"));
+        const Run run = runProgram(
+            {"--merge", data, "--export-pdf", dir.filePath("salida"), letter}, dir.path());
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.err.contains("Línea 3: «Domicilio» tiene saltos de línea"),
+                 run.err.constData());
+        QCOMPARE(QDir(dir.filePath("salida")).entryList(QDir::Files),
+                 (QStringList{"001-ANA.pdf", "002-LUIS_ROCA.pdf", "003-EVA.pdf"}));
+        const QStringList recipients{"ANA", "LUIS/ROCA", "EVA"};
+        const QStringList names{"Gomez", "Roca", "Paz"};
+        const QStringList files{"001-ANA.pdf", "002-LUIS_ROCA.pdf", "003-EVA.pdf"};
+        for (int i = 0; i < 3; ++i) {
+            std::unique_ptr<Poppler::Document> pdf =
+                Poppler::Document::load(dir.filePath("salida/" + files[i]));
+            QVERIFY(pdf);
+            QCOMPARE(pdf->numPages(), 1);
+            const auto words = wordsOf(*pdf, 0);
+            QVERIFY2(atLeft(words, recipients[i], 5.0 * 37.79527559), qPrintable(files[i]));
+            QVERIFY(atLeft(words, "ESTUDIO", 94.48818898)); // the letter's sender stays
+            QVERIFY(words.contains(names[i]));              // "{{Nombre}}" in the body
+        }
+    }
+
+    // A file name: one PDF with a page a row, in the rows' order.
+    void onePdfWithAPageARow() {
+        QTemporaryDir dir;
+        const QString letter = saveLetter(dir.filePath("carta.frd"));
+        const QString data = saveData(dir.filePath("datos.csv"), kData);
+        const QString out = dir.filePath("todas.pdf");
+        const Run run =
+            runProgram({"--merge", data, "--export-pdf", out, "--con-fondo", letter}, dir.path());
+        QCOMPARE(run.exitCode, 0);
+        std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(out);
+        QVERIFY(pdf);
+        QCOMPARE(pdf->numPages(), 3);
+        QVERIFY(wordsOf(*pdf, 0).contains("ANA"));
+        QVERIFY(wordsOf(*pdf, 1).contains("LUIS/ROCA"));
+        QVERIFY(wordsOf(*pdf, 2).contains("EVA"));
+        QVERIFY(wordsOf(*pdf, 2).contains("DOCUMENTO")); // con fondo
+    }
+
+    // A malformed or empty data file: the error with its line, exit 1, nothing written.
+    void badDataWritesNothing_data() {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("quote left open") << QByteArray("Destinatario;Nombre\nANA;\"Ana\nEVA;Eva\n")
+                                         << "Línea 2: las comillas abiertas aquí no se cierran.";
+        QTest::newRow("too many fields")
+            << QByteArray("Destinatario;Nombre\nANA;Ana\nEVA;Eva;Paz\n")
+            << "Línea 3: la fila tiene 3 campos y el encabezado 2.";
+        QTest::newRow("empty") << QByteArray() << "El archivo de datos está vacío.";
+    }
+    void badDataWritesNothing() {
+        QFETCH(QByteArray, data);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString letter = saveLetter(dir.filePath("carta.frd"));
+        const QString csv = saveData(dir.filePath("datos.csv"), data);
+        QVERIFY(QDir(dir.path()).mkdir("salida"));
+        for (const QString& out : {dir.filePath("salida"), dir.filePath("todas.pdf")}) {
+            const Run run = runProgram({"--merge", csv, "--export-pdf", out, letter}, dir.path());
+            QCOMPARE(run.exitCode, 1);
+            QCOMPARE(QString::fromUtf8(run.err).trimmed(), message);
+        }
+        QVERIFY(QDir(dir.filePath("salida")).isEmpty());
+        QVERIFY(!QFile::exists(dir.filePath("todas.pdf")));
+    }
+
+    void wrongCommandLines_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("no output") << QStringList{"--merge", "d.csv", "carta.frd"};
+        QTest::newRow("both outputs")
+            << QStringList{"--merge", "d.csv", "--print", "--export-pdf", "o.pdf", "carta.frd"};
+        QTest::newRow("two letters")
+            << QStringList{"--merge", "d.csv", "--export-pdf", "o.pdf", "a.frd", "b.frd"};
+    }
+    void wrongCommandLines() {
+        QFETCH(QStringList, args);
+        QTemporaryDir dir;
+        const Run run = runProgram(args, dir.path());
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY(run.err.contains("Uso: correo-veldoran --merge"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMergeCli)
+#include "tst_merge_cli.moc"
