@@ -216,6 +216,32 @@ private slots:
         QCOMPARE(printedSoFar().size(), before + 2);
     }
 
+    // A merge prints one job with a page a row, each with its row's recipient.
+    void mergePrintsOneJobWithAPageARow() {
+        QTemporaryDir dir;
+        const QString carta = saveCarta(dir.filePath("carta.frd"));
+        QFile data(dir.filePath("datos.csv"));
+        QVERIFY(data.open(QIODevice::WriteOnly));
+        data.write("Destinatario;Nota\nANA;x\nLUIS;y\nEVA;z\n");
+        data.close();
+        const QStringList before = printedSoFar();
+        const Run printing =
+            runWithCups({"--merge", data.fileName(), "--print", carta}, dir.path());
+        QCOMPARE(printing.exitCode, 0);
+        const QString printed = waitForPrintedPdf(before);
+        QVERIFY2(!printed.isEmpty(), "the queue wrote no PDF");
+        std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(printed);
+        QVERIFY(pdf);
+        QCOMPARE(pdf->numPages(), 3);
+        const QStringList recipients{"ANA", "LUIS", "EVA"};
+        for (int page = 0; page < 3; ++page) {
+            bool found = false;
+            for (const std::unique_ptr<Poppler::TextBox>& box : pdf->page(page)->textList())
+                found = found || box->text() == recipients[page];
+            QVERIFY2(found, qPrintable(recipients[page]));
+        }
+    }
+
     // From the window: the preview's print button, the print dialog on the default queue with
     // one copy, accepted; the queue's PDF holds the typed data where the export puts it.
     void previewPrintsThroughThePrintDialog() {
