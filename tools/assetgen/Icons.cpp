@@ -435,6 +435,21 @@ void support(QPainter& p) {
     fill(p, mic, ink);
 }
 
+// One letter to many: a table of data rows, an arrow, and a stack of letters.
+void merge32(QPainter& p) {
+    sheet(p, QRectF(3, 5, 12, 18), paper);
+    for (const qreal y : {10.0, 15.0})
+        bar(p, 4, 14, y, ink, 1);
+    p.fillRect(QRectF(8, 6, 1, 16), ink);
+    sheet(p, QRectF(21, 3, 8, 11), paper);
+    sheet(p, QRectF(19, 7, 8, 11), paper);
+    sheet(p, QRectF(17, 11, 8, 12), paper);
+    bar(p, 19, 23, 15, accent);
+    bar(p, 19, 23, 19, accent);
+    fill(p, polygon({{10, 25}, {20, 25}, {20, 23}, {24, 27}, {20, 31}, {20, 29}, {10, 29}}),
+         accent);
+}
+
 const Icon edit24[] = {
     {"00-bold", bold},
     {"01-italic", italic},
@@ -459,7 +474,7 @@ const Icon cmd32[] = {
     {"13-oca", oca32},         {"14-andreani", andreani},
     {"15-pdf", pdf32},         {"16-postal-code", twice<postalCode>},
     {"17-margins", margins},   {"18-news", news32},
-    {"19-support", support},
+    {"19-support", support},   {"20-merge", merge32},
 };
 
 const Icon menu16[] = {
@@ -482,6 +497,7 @@ const Icon menu16[] = {
     {"17-margins", half<margins>},
     {"18-news", news16},
     {"19-support", half<support>},
+    {"20-merge", half<merge32>},
 };
 
 const IconSet sets[] = {
