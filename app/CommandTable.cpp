@@ -32,6 +32,9 @@ const QList<CommandSpec>& commandTable() {
         {"ActConfigMargen", "Fija márgenes", "Archivo", "", 17, 17},
         {"ActSoporte", "Soporte", "Ayuda", "", 19, 19},
         {"ActNovedades", "Novedades", "Ayuda", "", 18, 18},
+        // Our own: one letter to the rows of a data file.
+        {"ActCombinar", "Combinar correspondencia…", "Archivo",
+         "Una carta a muchos destinatarios, desde una planilla (CSV)", 20, 20},
     };
     return table;
 }

@@ -2,6 +2,7 @@
 
 #include "AboutFrm.h"
 #include "BodyEditor.h"
+#include "CombinarFrm.h"
 #include "CommandTable.h"
 #include "DocumentoAndreaniFrame.h"
 #include "DocumentoFrame.h"
@@ -116,6 +117,7 @@ void TfrmMain::createCommands() {
     addCommand(QStringLiteral("ActConfigMargen"), &TfrmMain::ActConfigMargenExecute);
     addCommand(QStringLiteral("ActSoporte"), &TfrmMain::ActSoporteExecute);
     addCommand(QStringLiteral("ActNovedades"), &TfrmMain::ActNovedadesExecute);
+    addCommand(QStringLiteral("ActCombinar"), &TfrmMain::ActCombinarExecute);
     for (const char* form :
          {"ActTelegrama", "ActCartaDocumento", "ActOCACartaDoc", "ActAndreaniCartaDoc"})
         m_commands.value(QString::fromLatin1(form))->setCheckable(true);
@@ -137,6 +139,7 @@ void TfrmMain::createMenus() {
         file->addMenu(QIcon(ImageList::path(ImageList::kMenu16, 5)), QStringLiteral("Exportar"));
     add(exportMenu, "ActExportPDF");
     add(exportMenu, "ActExportPDFFondo");
+    add(file, "ActCombinar");
     file->addSeparator();
     add(file, "ActConfigMargen");
     file->addSeparator();
@@ -722,6 +725,19 @@ void TfrmMain::writePdfShowingProgress(const FormTemplate& form, const QString& 
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     FormRenderer::writePdf(form, path, frxPDFExport1);
     progress.setValue(1);
+}
+
+void TfrmMain::ActCombinarExecute() {
+    // The letter of the tab shown; on the welcome tab nothing happens.
+    const FormTab* tab = activeFormTab();
+    if (!tab)
+        return;
+    TFrameBase* source = panel(tab->kind);
+    source->commitTypedInput();
+    if (!combinar)
+        combinar = new TfrmCombinar(m_prompter, this);
+    combinar->setLetter(&source->document(), &JvAppRegistryStorage1());
+    m_prompter.showModal(*combinar);
 }
 
 int TfrmMain::SeleccionaEmpresa() {

@@ -22,6 +22,7 @@ class TFrameTelegrama;
 class FormTemplate;
 class SettingsStore;
 class TfrmAbout;
+class TfrmCombinar;
 class TfrmConfigCarta2;
 class TfrmPdfOptions;
 class TfrmSelEmpresa;
@@ -88,6 +89,7 @@ public:
     TfrmAbout* about = nullptr;
     TfrmConfigCarta2* configCarta = nullptr; // built the first time "Fija márgenes" runs
     TfrmPdfOptions* pdfOptions = nullptr;    // built at the first PDF export
+    TfrmCombinar* combinar = nullptr;        // built at the first merge
     // The PDF export's options, as last accepted in its dialog; kept for the run.
     PdfOptions frxPDFExport1;
     bool firstime = true;
@@ -113,6 +115,7 @@ public:
     void ActImprimirSinFondoExecute();
     void ActExportPDFExecute();
     void ActExportPDFFondoExecute();
+    void ActCombinarExecute();
     // Filling a kind's form from its panel, then the preview or a PDF file.
     void GeneraTelegrama(bool ConFondo, bool EnPDF);
     void GeneraCartaCA(bool ConFondo, bool EnPDF);

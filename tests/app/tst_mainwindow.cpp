@@ -97,17 +97,16 @@ private slots:
         QStringList menus;
         for (QAction* menu : program.main->menuBar()->actions())
             menus << menu->text() + ": " + entries(menu->menu());
-        QCOMPARE(menus,
-                 (QStringList{
-                     "Archivo: Abrir, Guardar, Imprimir (sin fondo), Imprimir  (con fondo), "
-                     "Exportar [Exportar PDF, Exportar PDF (con fondo)], —, Fija márgenes, —, "
-                     "Salir",
-                     "Formulario: Telegrama Ley 23.789, Carta Documento C. Argentino, Carta "
-                     "Documento (OCA), Carta Documento Andreani",
-                     "Editar: Copiar, Cortar, Pegar",
-                     "Ayuda: Verificar Código Postal ( Link a un web ), —, Soporte, "
-                     "Novedades, Copia Reg, Acerca de ...",
-                 }));
+        QCOMPARE(menus, (QStringList{
+                            "Archivo: Abrir, Guardar, Imprimir (sin fondo), Imprimir  (con fondo), "
+                            "Exportar [Exportar PDF, Exportar PDF (con fondo)], Combinar "
+                            "correspondencia…, —, Fija márgenes, —, Salir",
+                            "Formulario: Telegrama Ley 23.789, Carta Documento C. Argentino, Carta "
+                            "Documento (OCA), Carta Documento Andreani",
+                            "Editar: Copiar, Cortar, Pegar",
+                            "Ayuda: Verificar Código Postal ( Link a un web ), —, Soporte, "
+                            "Novedades, Copia Reg, Acerca de ...",
+                        }));
         for (QAction* menu : program.main->menuBar()->actions())
             for (QAction* entry : menu->menu()->actions())
                 QVERIFY2(entry->isSeparator() || entry == program.main->MnCopiaReg ||

@@ -1,0 +1,214 @@
+#include "CombinarFrm.h"
+
+#include "Document.h"
+#include "DocumentFile.h"
+#include "ErrorBox.h"
+#include "FormRenderer.h"
+#include "FormTemplate.h"
+#include "Genera.h"
+#include "Prompter.h"
+#include "SettingsStore.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// A data file larger than any list of recipients a letter goes to.
+constexpr qint64 kMaxDataFileSize = 16 * 1024 * 1024;
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+} // namespace
+
+TfrmCombinar::TfrmCombinar(Prompter& prompter, QWidget* parent)
+    : QDialog(parent), m_prompter(prompter) {
+    setObjectName(QStringLiteral("TfrmCombinar"));
+    setWindowTitle(QStringLiteral("Combinar correspondencia"));
+    BtnDatos = button(this, "BtnDatos", QStringLiteral("Archivo de datos (CSV)..."));
+    LblColumnas = new QLabel(this);
+    LblColumnas->setObjectName(QStringLiteral("LblColumnas"));
+    LblColumnas->setWordWrap(true);
+    TbFilas = new QTableWidget(0, 3, this);
+    TbFilas->setObjectName(QStringLiteral("TbFilas"));
+    TbFilas->setHorizontalHeaderLabels(
+        {QStringLiteral("Línea"), QStringLiteral("Destinatario"), QStringLiteral("Avisos")});
+    TbFilas->horizontalHeader()->setStretchLastSection(true);
+    TbFilas->setSelectionBehavior(QAbstractItemView::SelectRows);
+    TbFilas->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    BtnImprimirSinFondo =
+        button(this, "BtnImprimirSinFondo", QStringLiteral("Imprimir (sin fondo)"));
+    BtnImprimirConFondo =
+        button(this, "BtnImprimirConFondo", QStringLiteral("Imprimir (con fondo)"));
+    BtnExportar = button(this, "BtnExportar", QStringLiteral("Exportar PDF"));
+
+    auto* actions = new QHBoxLayout;
+    actions->addStretch();
+    actions->addWidget(BtnImprimirSinFondo);
+    actions->addWidget(BtnImprimirConFondo);
+    actions->addWidget(BtnExportar);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(BtnDatos, 0, Qt::AlignLeft);
+    layout->addWidget(LblColumnas);
+    layout->addWidget(TbFilas);
+    layout->addLayout(actions);
+    resize(640, 420);
+
+    connect(BtnDatos, &QPushButton::clicked, this, &TfrmCombinar::BtnDatosClick);
+    connect(BtnImprimirSinFondo, &QPushButton::clicked, this,
+            &TfrmCombinar::BtnImprimirSinFondoClick);
+    connect(BtnImprimirConFondo, &QPushButton::clicked, this,
+            &TfrmCombinar::BtnImprimirConFondoClick);
+    connect(BtnExportar, &QPushButton::clicked, this, &TfrmCombinar::BtnExportarClick);
+    showRows();
+}
+
+void TfrmCombinar::setLetter(const Document* letter, const SettingsStore* store) {
+    m_letter = letter;
+    m_store = store;
+    m_columns = m_letter ? merge::matchColumns(m_letter->kind(), m_table.header)
+                         : QList<merge::ColumnMatch>();
+    showRows();
+}
+
+void TfrmCombinar::loadData(const QString& path) {
+    m_table = csv::Table();
+    m_columns.clear();
+    runGuarded(m_prompter, [&] {
+        m_table = csv::read(DocumentFile::readRegularFile(path, kMaxDataFileSize));
+        if (m_letter)
+            m_columns = merge::matchColumns(m_letter->kind(), m_table.header);
+    });
+    showRows();
+}
+
+void TfrmCombinar::showRows() {
+    QStringList matched, unused;
+    for (const merge::ColumnMatch& column : m_columns)
+        (column.field.isEmpty() ? unused : matched)
+            << (column.field.isEmpty() ? column.header : column.header + " → " + column.field);
+    LblColumnas->setText(
+        m_table.header.isEmpty()
+            ? QStringLiteral("Elija un archivo de datos con una fila de encabezados.")
+            : QStringLiteral("Campos: %1.%2")
+                  .arg(matched.isEmpty() ? QStringLiteral("ninguno") : matched.join(", "),
+                       unused.isEmpty() ? QString()
+                                        : QStringLiteral(" Sin campo (solo para {{…}}): %1.")
+                                              .arg(unused.join(", "))));
+    TbFilas->setRowCount(0);
+    if (m_letter) {
+        TbFilas->setRowCount(int(m_table.rows.size()));
+        for (int i = 0; i < m_table.rows.size(); ++i) {
+            QStringList warnings;
+            const auto filled =
+                merge::fill(*m_letter, m_table, m_table.rows.at(i), m_columns, warnings);
+            TbFilas->setItem(i, 0, new QTableWidgetItem(QString::number(m_table.rows.at(i).line)));
+            TbFilas->setItem(i, 1, new QTableWidgetItem(merge::recipientOf(*filled)));
+            TbFilas->setItem(i, 2, new QTableWidgetItem(warnings.join(QLatin1Char(' '))));
+        }
+    }
+    const bool any = TbFilas->rowCount() > 0;
+    for (QPushButton* b : {BtnImprimirSinFondo, BtnImprimirConFondo, BtnExportar})
+        b->setEnabled(any);
+}
+
+QList<int> TfrmCombinar::chosenRows() const {
+    QList<int> rows;
+    for (const QModelIndex& index : TbFilas->selectionModel()->selectedRows())
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    if (rows.isEmpty())
+        for (int i = 0; i < TbFilas->rowCount(); ++i)
+            rows << i;
+    return rows;
+}
+
+FormTemplate TfrmCombinar::filledForm(int row, bool conFondo) const {
+    QStringList warnings;
+    const auto filled = merge::fill(*m_letter, m_table, m_table.rows.at(row), m_columns, warnings);
+    FormTemplate form = FormTemplate::forKind(m_letter->kind());
+    GeneraFormulario(form, *filled, kindSpec(m_letter->kind()).editorSize.width(), *m_store,
+                     conFondo);
+    return form;
+}
+
+void TfrmCombinar::BtnDatosClick() {
+    Prompter::FileRequest request;
+    request.title = QStringLiteral("Archivo de datos");
+    request.filter = QStringLiteral("Datos separados por comas (*.csv)|*.csv|Todos (*.*)|*.*");
+    if (m_prompter.openFile(this, request))
+        loadData(request.fileName);
+}
+
+void TfrmCombinar::BtnImprimirSinFondoClick() {
+    runGuarded(m_prompter, [this] { preview(false); });
+}
+
+void TfrmCombinar::BtnImprimirConFondoClick() {
+    runGuarded(m_prompter, [this] { preview(true); });
+}
+
+void TfrmCombinar::BtnExportarClick() {
+    runGuarded(m_prompter, [this] { exportPdf(); });
+}
+
+void TfrmCombinar::preview(bool conFondo) {
+    const QList<int> rows = chosenRows();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setFullPage(true);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setCopyCount(1);
+    QPrintPreviewDialog pages(&printer, this);
+    pages.setObjectName(QStringLiteral("frxPreview"));
+    pages.setWindowTitle(QStringLiteral("Vista previa"));
+    connect(&pages, &QPrintPreviewDialog::paintRequested, this, [&](QPrinter* device) {
+        QPainter painter(device);
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            if (i > 0)
+                device->newPage();
+            FormRenderer::paintPage(filledForm(rows.at(i), conFondo), *device, painter);
+        }
+    });
+    pages.setWindowState(Qt::WindowMaximized);
+    m_prompter.showModal(pages);
+}
+
+void TfrmCombinar::exportPdf() {
+    Prompter::FileRequest request;
+    request.title = QStringLiteral("Exportar PDF");
+    request.filter = QStringLiteral("Adobe PDF file (*.pdf)|*.pdf");
+    request.defaultSuffix = QStringLiteral("pdf");
+    if (!m_prompter.saveFile(this, request))
+        return;
+    if (QFileInfo(request.fileName).suffix().isEmpty())
+        request.fileName += QStringLiteral(".pdf");
+    const QList<int> rows = chosenRows();
+    QProgressDialog progress(QStringLiteral("Exportando las cartas..."), QStringLiteral("Cancelar"),
+                             0, int(rows.size()), this);
+    progress.setObjectName(QStringLiteral("frxProgress"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    FormRenderer::PdfBook book(request.fileName);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        progress.setValue(int(i));
+        if (progress.wasCanceled())
+            return; // nothing written
+        book.addPage(filledForm(rows.at(i), false));
+    }
+    book.commit();
+    progress.setValue(int(rows.size()));
+}
