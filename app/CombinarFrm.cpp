@@ -1,8 +1,8 @@
 #include "CombinarFrm.h"
 
 #include "Document.h"
-#include "DocumentFile.h"
 #include "ErrorBox.h"
+#include "FormPrinter.h"
 #include "FormRenderer.h"
 #include "FormTemplate.h"
 #include "Genera.h"
@@ -22,9 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// A data file larger than any list of recipients a letter goes to.
-constexpr qint64 kMaxDataFileSize = 16 * 1024 * 1024;
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
     auto* b = new QPushButton(caption, parent);
@@ -88,7 +85,7 @@ void TfrmCombinar::loadData(const QString& path) {
     m_table = csv::Table();
     m_columns.clear();
     runGuarded(m_prompter, [&] {
-        m_table = csv::read(DocumentFile::readRegularFile(path, kMaxDataFileSize));
+        m_table = csv::readFile(path);
         if (m_letter)
             m_columns = merge::matchColumns(m_letter->kind(), m_table.header);
     });
@@ -168,10 +165,7 @@ void TfrmCombinar::BtnExportarClick() {
 void TfrmCombinar::preview(bool conFondo) {
     const QList<int> rows = chosenRows();
     QPrinter printer(QPrinter::HighResolution);
-    printer.setFullPage(true);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageOrientation(QPageLayout::Portrait);
-    printer.setCopyCount(1);
+    setUpFormPrinter(printer, m_letter->kindInfo().templateName);
     QPrintPreviewDialog pages(&printer, this);
     pages.setObjectName(QStringLiteral("frxPreview"));
     pages.setWindowTitle(QStringLiteral("Vista previa"));

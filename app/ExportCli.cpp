@@ -2,10 +2,12 @@
 
 #include "AppError.h"
 #include "CliMessages.h"
+#include "CliOptions.h"
 #include "Document.h"
 #include "DocumentFile.h"
 #include "FieldPositions.h"
 #include "FormKeys.h"
+#include "FormPrinter.h"
 #include "FormRenderer.h"
 #include "FormTemplate.h"
 #include "Genera.h"
@@ -21,17 +23,6 @@
 #include <optional>
 
 namespace {
-
-// The --form option, when given; false (and the message printed) when it names no form.
-bool readFormOption(const QCommandLineParser& parser, std::optional<DocumentKind>& chosen) {
-    if (!parser.isSet(QStringLiteral("form")))
-        return true;
-    chosen = kindOfFormKey(parser.value(QStringLiteral("form")).toLower());
-    if (!chosen)
-        printError(
-            QStringLiteral("Formulario desconocido: %1").arg(parser.value(QStringLiteral("form"))));
-    return chosen.has_value();
-}
 
 // The form a document goes on: the one the --form option names, else its file's.
 DocumentKind kindOf(const QString& path, std::optional<DocumentKind> chosen) {
@@ -189,11 +180,7 @@ int runPrint(const QStringList& arguments) {
             inputs, chosen, parser.isSet(QStringLiteral("con-fondo")),
             [&](qsizetype, const FormTemplate& form) {
                 QPrinter printer(target, QPrinter::HighResolution);
-                printer.setFullPage(true);
-                printer.setPageSize(QPageSize(QPageSize::A4));
-                printer.setPageOrientation(QPageLayout::Portrait);
-                printer.setCopyCount(1);
-                printer.setDocName(form.Name);
+                setUpFormPrinter(printer, form.Name);
                 QPainter painter;
                 if (!painter.begin(&printer))
                     throw AppError(

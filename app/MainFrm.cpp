@@ -10,6 +10,7 @@
 #include "ErrorBox.h"
 #include "FieldPositions.h"
 #include "Fonts.h"
+#include "FormPrinter.h"
 #include "FormRenderer.h"
 #include "FormTemplate.h"
 #include "Genera.h"
@@ -637,14 +638,8 @@ void TfrmMain::genera(DocumentKind kind, bool conFondo, bool enPdf) {
 }
 
 void TfrmMain::showPreview(const FormTemplate& form) {
-    // The page origin is the paper's corner, so a position means the same millimetres on
-    // paper, in the preview and in a PDF.
     QPrinter printer(QPrinter::HighResolution);
-    printer.setFullPage(true);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageOrientation(QPageLayout::Portrait);
-    printer.setCopyCount(1);
-    printer.setDocName(form.Name);
+    setUpFormPrinter(printer, form.Name);
     QPrintPreviewDialog preview(&printer, this);
     preview.setObjectName(QStringLiteral("frxPreview"));
     preview.setWindowTitle(QStringLiteral("Vista previa"));

@@ -2,10 +2,12 @@
 
 #include "AppError.h"
 #include "CliMessages.h"
+#include "CliOptions.h"
 #include "Csv.h"
 #include "Document.h"
 #include "DocumentFile.h"
 #include "FormKeys.h"
+#include "FormPrinter.h"
 #include "FormRenderer.h"
 #include "FormTemplate.h"
 #include "Genera.h"
@@ -19,13 +21,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <optional>
-
-namespace {
-
-// A data file larger than any list of recipients a letter goes to.
-constexpr qint64 kMaxDataFileSize = 16 * 1024 * 1024;
-
-} // namespace
 
 int runMerge(const QStringList& arguments) {
     QCommandLineParser parser;
@@ -53,14 +48,8 @@ int runMerge(const QStringList& arguments) {
         return 2;
     }
     std::optional<DocumentKind> kind;
-    if (parser.isSet(QStringLiteral("form"))) {
-        kind = kindOfFormKey(parser.value(QStringLiteral("form")).toLower());
-        if (!kind) {
-            printError(QStringLiteral("Formulario desconocido: %1")
-                           .arg(parser.value(QStringLiteral("form"))));
-            return 2;
-        }
-    }
+    if (!readFormOption(parser, kind))
+        return 2;
     const QString letterPath = parser.positionalArguments().first();
     if (!kind)
         kind = kindOfFile(letterPath);
@@ -72,8 +61,7 @@ int runMerge(const QStringList& arguments) {
         // Everything read and checked before anything is written or printed.
         Document letter(*kind);
         DocumentFile::LoadFromFile(letter, letterPath);
-        const csv::Table table = csv::read(
-            DocumentFile::readRegularFile(parser.value(QStringLiteral("merge")), kMaxDataFileSize));
+        const csv::Table table = csv::readFile(parser.value(QStringLiteral("merge")));
         const QList<merge::ColumnMatch> columns = merge::matchColumns(*kind, table.header);
         QStringList unused;
         for (const merge::ColumnMatch& column : columns)
@@ -123,11 +111,7 @@ int runMerge(const QStringList& arguments) {
             } else {
                 if (!device) {
                     device = std::make_unique<QPrinter>(*printer, QPrinter::HighResolution);
-                    device->setFullPage(true);
-                    device->setPageSize(QPageSize(QPageSize::A4));
-                    device->setPageOrientation(QPageLayout::Portrait);
-                    device->setCopyCount(1);
-                    device->setDocName(form.Name);
+                    setUpFormPrinter(*device, form.Name);
                     if (!painter.begin(device.get()))
                         throw AppError(QStringLiteral("No se pudo imprimir en %1")
                                            .arg(printer->printerName()));

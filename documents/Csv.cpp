@@ -1,5 +1,6 @@
 #include "Csv.h"
 
+#include "DocumentFile.h"
 #include "Windows1252.h"
 
 #include <QStringDecoder>
@@ -152,6 +153,10 @@ Table read(QByteArrayView bytes) {
         throw AppError(QStringLiteral("El archivo de datos no tiene filas."));
     table.rows = std::move(all);
     return table;
+}
+
+Table readFile(const QString& path) {
+    return read(DocumentFile::readRegularFile(path, kMaxFileSize));
 }
 
 } // namespace csv

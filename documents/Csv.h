@@ -30,8 +30,14 @@ struct Table {
     bool windows1252 = false; // decoded as Windows-1252 rather than UTF-8
 };
 
+// A data file larger than any list of recipients a letter goes to.
+inline constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
+
 // Throws AppError with a Spanish message: "Línea 7: …", or for a file with no header or no
 // rows, "El archivo de datos está vacío." / "El archivo de datos no tiene filas.".
 Table read(QByteArrayView bytes);
+// Reads the data file at `path`, a regular file of at most kMaxFileSize bytes, checked as
+// documents are (see DocumentFile::readRegularFile).
+Table readFile(const QString& path);
 
 } // namespace csv

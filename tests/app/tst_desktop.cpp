@@ -121,6 +121,10 @@ private slots:
                                         << "Seleccionar Empresa";
         QTest::newRow("open dialog") << "file"
                                      << "Levantar datos de formulario";
+        QTest::newRow("PDF options") << "pdf"
+                                     << "Exportar a PDF";
+        QTest::newRow("merge dialog") << "merge"
+                                      << "Combinar correspondencia";
     }
     void messageBoxAndDialogTitles() {
         QFETCH(QString, what);
@@ -135,12 +139,16 @@ private slots:
         } else if (what == "company") {
             open = [&] { main->SeleccionaEmpresa(); };
         } else {
+            // These need a form on screen.
             main->command("ActCartaDocumento")->trigger();
-            open = [&] { main->command("ActAbrir")->trigger(); };
+            const char* command = what == "file"  ? "ActAbrir"
+                                  : what == "pdf" ? "ActExportPDF"
+                                                  : "ActCombinar";
+            open = [&, command] { main->command(command)->trigger(); };
         }
         QCOMPARE(titleOfModal(open), title);
         QVERIFY(main->isVisible());
-        if (what == "file")
+        if (what == "file" || what == "pdf" || what == "merge")
             main->command("ActCartaDocumento")->trigger();
     }
 

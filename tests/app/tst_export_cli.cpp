@@ -3,6 +3,7 @@
 #include "Document.h"
 #include "DocumentFile.h"
 #include "RunProgram.h"
+#include "SavedDocuments.h"
 #include "SettingsStore.h"
 
 #include <QDir>
@@ -20,24 +21,6 @@ constexpr double kUnitsPerMm = 3.779527559;
 
 Run run(const QStringList& args, const QString& configHome) {
     return runProgram(args, configHome);
-}
-
-// A Correo Argentino letter and a telegram, saved.
-QString saveCarta(const QString& path) {
-    Document doc(DocumentKind::CartaDocumentoCA);
-    doc.setText("Edit2", "PEREZJUAN");
-    doc.setText("Edit11", "EMPRESASA");
-    QTextCursor(doc.body()).insertText("Intimo a usted");
-    DocumentFile::SaveToFile(doc, path);
-    return path;
-}
-
-QString saveTelegrama(const QString& path) {
-    Document doc(DocumentKind::Telegrama);
-    doc.setText("Edit3", "GOMEZ");
-    doc.setDate(QDate(2026, 12, 9));
-    DocumentFile::SaveToFile(doc, path);
-    return path;
 }
 
 // Where each word stands on the first page, in millimetres from the sheet's corner.

@@ -1,11 +1,11 @@
 // PDF export from the window: the options dialog, the save dialog, the progress indication and
 // the file read back with poppler.
+#include "DocumentoFrame.h"
 #include "Fonts.h"
 #include "FormTemplate.h"
 #include "PdfOptionsFrm.h"
 #include "ProgramWindow.h"
 #include "ShellOpen.h"
-#include "DocumentoFrame.h"
 #include "TelegramaFrame.h"
 
 #include <QCheckBox>

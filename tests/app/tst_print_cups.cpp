@@ -8,6 +8,7 @@
 #include "Fonts.h"
 #include "ProgramWindow.h"
 #include "RunProgram.h"
+#include "SavedDocuments.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -29,15 +30,6 @@ constexpr double kRenderDpi = 300;
 // Set by main() from the server's state file.
 QString g_cupsSocket;
 QString g_printedFolder;
-
-QString saveCarta(const QString& path) {
-    Document doc(DocumentKind::CartaDocumentoCA);
-    doc.setText("Edit2", "PEREZJUAN");
-    doc.setText("Edit11", "EMPRESASA");
-    QTextCursor(doc.body()).insertText("Intimo a usted");
-    DocumentFile::SaveToFile(doc, path);
-    return path;
-}
 
 // The PDF the queue writes for the next job, once its printing has finished.
 QString waitForPrintedPdf(const QStringList& before) {
