@@ -69,8 +69,8 @@ const QColor kColours[] = {QColor(0, 0, 0),       QColor(192, 0, 0),    QColor(0
 const Qt::Alignment kAlignments[] = {Qt::AlignLeft,    Qt::AlignLeft,    Qt::AlignJustify,
                                      Qt::AlignJustify, Qt::AlignHCenter, Qt::AlignRight};
 
-QString word(Random& r) {
-    const int roll = r.below(100);
+QString word(Random& r, Words words) {
+    const int roll = words == Words::Spanish ? r.below(88) : r.below(100);
     const char* w = roll < 85   ? r.pick(kSpanish)
                     : roll < 88 ? r.pick(kCp1252Extras)
                     : roll < 91 ? r.pick(kCyrillic)
@@ -126,7 +126,7 @@ qint64 found(const CharCounts& expected, const CharCounts& actual) {
     return sum;
 }
 
-void appendMixedParagraphs(QTextDocument& doc, int paragraphs) {
+void appendMixedParagraphs(QTextDocument& doc, int paragraphs, Words words) {
     Random r(0xC0FFEE);
     QTextCursor cursor(&doc);
     cursor.movePosition(QTextCursor::End);
@@ -144,28 +144,28 @@ void appendMixedParagraphs(QTextDocument& doc, int paragraphs) {
         const int runs = r.between(1, 4);
         for (int k = 0; k < runs; ++k) {
             QString text;
-            const int words = r.between(1, 7);
-            for (int w = 0; w < words; ++w) {
+            const int count = r.between(1, 7);
+            for (int w = 0; w < count; ++w) {
                 if (w > 0)
                     text += r.chance(2) ? QChar(u'\t') : QChar(u' ');
-                text += word(r);
+                text += word(r, words);
             }
             if (k + 1 < runs)
                 text += QLatin1Char(' ');
             else if (r.chance(5))
-                text += QChar(QChar::LineSeparator) + word(r);
+                text += QChar(QChar::LineSeparator) + word(r, words);
             cursor.insertText(text, runFormat(r));
         }
     }
     cursor.endEditBlock();
 }
 
-LargeBody makeLargeBody(qint64 targetBytes, int minParagraphs) {
+LargeBody makeLargeBody(qint64 targetBytes, int minParagraphs, Words words) {
     // The RTF size per paragraph, from a sample, sets how many paragraphs reach the target.
     constexpr int kSample = 1000;
     QTextDocument sample;
     sample.setUndoRedoEnabled(false);
-    appendMixedParagraphs(sample, kSample);
+    appendMixedParagraphs(sample, kSample, words);
     const double perParagraph = double(rtf::write(sample).size()) / kSample;
     const int wanted = int(std::ceil(double(targetBytes) / std::max(perParagraph, 1.0)));
 
@@ -173,7 +173,7 @@ LargeBody makeLargeBody(qint64 targetBytes, int minParagraphs) {
     body.paragraphs = std::max(minParagraphs, wanted);
     QTextDocument doc;
     doc.setUndoRedoEnabled(false);
-    appendMixedParagraphs(doc, body.paragraphs);
+    appendMixedParagraphs(doc, body.paragraphs, words);
     body.rtf = rtf::write(doc);
     body.nonLatin1 = countNonLatin1(doc.toPlainText());
     return body;

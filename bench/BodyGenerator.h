@@ -20,10 +20,13 @@ qint64 total(const CharCounts& counts);
 // `expected` has it.
 qint64 found(const CharCounts& expected, const CharCounts& actual);
 
-// Appends `paragraphs` paragraphs of mixed text to `doc`: Spanish text with Cyrillic, Greek,
-// CJK and emoji words among it, runs in several fonts, sizes, colours, bold, italic and
-// underline, paragraphs in all four alignments.
-void appendMixedParagraphs(QTextDocument& doc, int paragraphs);
+// Which words a generated body holds: Spanish with Cyrillic, Greek, CJK and emoji words among
+// them, or Spanish alone, as a letter from Argentina is.
+enum class Words { Mixed, Spanish };
+
+// Appends `paragraphs` paragraphs of text to `doc`: runs in several fonts, sizes, colours,
+// bold, italic and underline, paragraphs in all four alignments.
+void appendMixedParagraphs(QTextDocument& doc, int paragraphs, Words words = Words::Mixed);
 
 struct LargeBody {
     QByteArray rtf;       // as rtf::write writes it
@@ -32,7 +35,8 @@ struct LargeBody {
 };
 
 // A body of at least `minParagraphs` paragraphs whose RTF is about `targetBytes` long.
-LargeBody makeLargeBody(qint64 targetBytes = 5 * 1024 * 1024, int minParagraphs = 20'000);
+LargeBody makeLargeBody(qint64 targetBytes = 5 * 1024 * 1024, int minParagraphs = 20'000,
+                        Words words = Words::Mixed);
 
 // Fills a carta documento as users do: both addresses and a one-page letter of about 350 words
 // with a bold heading, an underlined and an italic phrase and a right-aligned signature.

@@ -146,6 +146,41 @@ void BM_CountWords(benchmark::State& state) {
 }
 BENCHMARK(BM_CountWords)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// The body's word count at the carta documento's editor width. Arg 0: paragraph by paragraph,
+// laying out only those that may wrap inside a word (what --inspect does); 1: the whole body
+// laid out. Arg 1 of the pair: 0 the mixed-scripts body, 1 a Spanish-only body of the same
+// size. Both ways must count the same words.
+void BM_BodyWordCount(benchmark::State& state) {
+    const bool wholeLayout = state.range(0) == 1;
+    const bool spanish = state.range(1) == 1;
+    static std::unique_ptr<QTextDocument> spanishBody;
+    if (spanish && !spanishBody) {
+        spanishBody = std::make_unique<QTextDocument>();
+        spanishBody->setUndoRedoEnabled(false);
+        rtf::read(bench::makeLargeBody(5 * 1024 * 1024, 20'000, bench::Words::Spanish).rtf,
+                  *spanishBody);
+    }
+    Corpus& c = corpus();
+    if (!spanish && !c.readError.isEmpty()) {
+        state.SkipWithError(qPrintable(c.readError));
+        return;
+    }
+    const QTextDocument& body = spanish ? *spanishBody : *c.doc;
+    const qreal width = bodyLayoutWidth(DocumentKind::CartaDocumentoCA);
+    int words = 0;
+    for (auto _ : state) {
+        words = wholeLayout ? CountWords(displayedText(body, width)) : countBodyWords(body, width);
+        benchmark::DoNotOptimize(words);
+    }
+    state.counters["words"] = words;
+    state.counters["paragraphs"] = body.blockCount();
+}
+BENCHMARK(BM_BodyWordCount)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
+
 // ---- A typical letter, saved and loaded ----
 
 void BM_SaveLoadBytes(benchmark::State& state) {

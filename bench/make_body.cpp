@@ -1,5 +1,5 @@
 // Writes the large benchmark body to a file, for tools that read RTF files (unrtf).
-// Usage: make_body OUT.rtf
+// Usage: make_body [--spanish] OUT.rtf   (--spanish: Spanish words alone, no other scripts)
 
 #include "BodyGenerator.h"
 
@@ -11,14 +11,17 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_body OUT.rtf\n");
+    const bool spanish = argc == 3 && qstrcmp(argv[1], "--spanish") == 0;
+    if (argc != 2 && !spanish) {
+        std::fprintf(stderr, "usage: make_body [--spanish] OUT.rtf\n");
         return 2;
     }
-    const bench::LargeBody body = bench::makeLargeBody();
-    QFile file(QString::fromLocal8Bit(argv[1]));
+    const char* out = argv[argc - 1];
+    const bench::LargeBody body = bench::makeLargeBody(
+        5 * 1024 * 1024, 20'000, spanish ? bench::Words::Spanish : bench::Words::Mixed);
+    QFile file(QString::fromLocal8Bit(out));
     if (!file.open(QIODevice::WriteOnly) || file.write(body.rtf) != body.rtf.size()) {
-        std::fprintf(stderr, "make_body: cannot write %s\n", argv[1]);
+        std::fprintf(stderr, "make_body: cannot write %s\n", out);
         return 1;
     }
     std::printf("%lld bytes, %d paragraphs, %lld characters above U+00FF (%zu distinct)\n",

@@ -1,5 +1,7 @@
 #include "WordCount.h"
 
+#include "BlockWordCount.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -127,10 +129,14 @@ QString displayedText(const QTextDocument& doc, qreal textWidth) {
 }
 
 int countBodyWordsInPlace(QTextDocument& doc, qreal textWidth) {
+    if (const std::optional<int> words = countWordsBlockByBlock(doc, textWidth))
+        return *words;
     layOutAsTheEditor(doc, textWidth);
     return CountWords(displayedText(doc));
 }
 
 int countBodyWords(const QTextDocument& doc, qreal textWidth) {
+    if (const std::optional<int> words = countWordsBlockByBlock(doc, textWidth))
+        return *words;
     return CountWords(displayedText(doc, textWidth));
 }

@@ -31,10 +31,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
-    // Layout and word count must finish on whatever was read (the sanitizers watch them).
-    const int words = countBodyWords(doc, 100 + (size % 600));
+    // Layout and word count must finish on whatever was read (the sanitizers watch them), and
+    // counting paragraph by paragraph must give the count of the whole body laid out.
+    const qreal width = 100 + (size % 600);
+    const int words = countBodyWords(doc, width);
     if (doc.characterCount() > 1 && words < 1)
         std::abort();
+    const int laidOut = CountWords(displayedText(doc, width));
+    if (words != laidOut) {
+        std::fprintf(stderr, "%d words counted paragraph by paragraph, %d laid out\n", words,
+                     laidOut);
+        std::abort();
+    }
 
     const QByteArray written = rtf::write(doc);
     QTextDocument again;

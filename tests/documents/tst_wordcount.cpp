@@ -1,9 +1,14 @@
 #include "WordCount.h"
 
+#include <QImage>
 #include <QRandomGenerator>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextList>
+#include <QTextTable>
+#include <functional>
 
 class TestWordCount : public QObject {
     Q_OBJECT
@@ -84,6 +89,155 @@ private slots:
         QTextDocument longWord;
         QTextCursor(&longWord).insertText(QString("x").repeated(400));
         QCOMPARE(CountWords(displayedText(longWord, 200)) > 1, true);
+    }
+
+    // The count skips laying out paragraphs that can only wrap after a space; it must still
+    // be the count of the lines the editor shows. Each shape is laid out whole and compared,
+    // at a wide and at a narrow width.
+    void countWithoutLayoutMatchesTheLayout_data() {
+        using Build = std::function<void(QTextDocument&)>;
+        QTest::addColumn<Build>("build");
+        const auto text = [](const QString& t) {
+            return Build([t](QTextDocument& doc) { QTextCursor(&doc).insertText(t); });
+        };
+        const QString sentence = QStringLiteral("Intimo a Ud. para que en el plazo de 48 horas ");
+        QTest::newRow("plain paragraphs") << text(sentence.repeated(30) + "\n" + sentence);
+        QTest::newRow("hyphens") << text(QString("contra-reclamo ").repeated(40));
+        QTest::newRow("hyphens without spaces")
+            << text(QString("a-b-c-d-e-f-g-h-i-j-k-").repeated(30));
+        QTest::newRow("slashes and dates") << text(QString("12/05/2026 y/o ").repeated(40));
+        QTest::newRow("tabs") << text(QString("art.\t245\tLCT ").repeated(40));
+        QTest::newRow("long word") << text("Domicilio " + QString("x").repeated(300) + " fin");
+        QTest::newRow("long words in a row")
+            << text(QString("y").repeated(90).append(' ').repeated(9));
+        QTest::newRow("line separators")
+            << text(QString("uno\u2028dos tres\u2028\u2028cuatro ").repeated(30));
+        QTest::newRow("soft hyphens") << text(QString("indemni\u00ADzación ").repeated(60));
+        QTest::newRow("em dashes") << text(QString("plazo—días–hábiles ").repeated(40));
+        QTest::newRow("ideographs") << text(QString("郵便文書東京法律契約通知").repeated(30));
+        QTest::newRow("emoji") << text(
+            QString("carta📨documento👍⚖️🇦🇷 ").repeated(40));
+        QTest::newRow("en spaces") << text(QString("uno\u2002dos\u2003tres ").repeated(50));
+        QTest::newRow("non-breaking spaces") << text(QString("art.\u00A0245 ").repeated(60));
+        QTest::newRow("combining marks") << text(QString("Pen\u0303a ").repeated(70));
+        QTest::newRow("leading and double spaces")
+            << text(QString("  uno  dos   ").repeated(40) + "\n  tres");
+        QTest::newRow("paragraph margins and indents") << Build([sentence](QTextDocument& doc) {
+            QTextCursor cursor(&doc);
+            const qreal settings[][4] = {
+                {40, 30, 0, 0}, {0, 0, 2, 0}, {0, 0, 0, 60}, {0, 0, 0, -30}, {150, 150, 1, 25}};
+            for (const auto& s : settings) {
+                QTextBlockFormat format;
+                format.setLeftMargin(s[0]);
+                format.setRightMargin(s[1]);
+                format.setIndent(int(s[2]));
+                format.setTextIndent(s[3]);
+                cursor.insertBlock(format);
+                cursor.insertText(sentence.repeated(6) + "palabrasinespaciosmuylarga");
+            }
+        });
+        QTest::newRow("large and mixed fonts") << Build([](QTextDocument& doc) {
+            QTextCursor cursor(&doc);
+            const qreal sizes[] = {8, 28, 48, 72};
+            for (int i = 0; i < 60; ++i) {
+                QTextCharFormat format;
+                format.setFontPointSize(sizes[i % 4]);
+                format.setFontWeight(i % 3 ? QFont::Normal : QFont::Bold);
+                format.setFontFamilies({i % 2 ? QStringLiteral("Liberation Mono")
+                                              : QStringLiteral("Liberation Serif")});
+                cursor.insertText(QStringLiteral("remuneración%1 ").arg(i), format);
+            }
+        });
+        QTest::newRow("letter spacing and capitals") << Build([](QTextDocument& doc) {
+            QTextCursor cursor(&doc);
+            QTextCharFormat spaced;
+            spaced.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+            spaced.setFontLetterSpacing(12);
+            cursor.insertText(QString("notificación ").repeated(30), spaced);
+            QTextCharFormat capitals;
+            capitals.setFontCapitalization(QFont::AllUppercase);
+            cursor.insertText(QString("ßßßßßßßßßßßßßßßßß ").repeated(12), capitals);
+        });
+        QTest::newRow("list") << Build([sentence](QTextDocument& doc) {
+            QTextCursor cursor(&doc);
+            cursor.insertList(QTextListFormat::ListDecimal);
+            cursor.insertText(sentence.repeated(5) + "palabrasinespaciosmuylargaaaaaaa");
+        });
+        QTest::newRow("table") << Build([sentence](QTextDocument& doc) {
+            QTextCursor cursor(&doc);
+            cursor.insertText(sentence);
+            QTextTable* table = cursor.insertTable(1, 2);
+            table->cellAt(0, 0).firstCursorPosition().insertText(sentence.repeated(3));
+        });
+        QTest::newRow("inline image") << Build([sentence](QTextDocument& doc) {
+            QImage picture(120, 20, QImage::Format_RGB32);
+            picture.fill(Qt::black);
+            doc.addResource(QTextDocument::ImageResource, QUrl("sello"), picture);
+            QTextCursor cursor(&doc);
+            cursor.insertText(sentence.repeated(2));
+            cursor.insertImage("sello");
+            cursor.insertText(QString("z").repeated(50));
+        });
+        QTest::newRow("right to left paragraph") << Build([sentence](QTextDocument& doc) {
+            QTextCursor cursor(&doc);
+            QTextBlockFormat format;
+            format.setLayoutDirection(Qt::RightToLeft);
+            cursor.setBlockFormat(format);
+            cursor.insertText(sentence.repeated(4) + QString("q").repeated(80));
+        });
+    }
+    void countWithoutLayoutMatchesTheLayout() {
+        using Build = std::function<void(QTextDocument&)>;
+        QFETCH(Build, build);
+        QTextDocument doc;
+        build(doc);
+        for (const qreal width : {600.0, 150.0}) {
+            const int laidOut = CountWords(displayedText(doc, width));
+            QCOMPARE(countBodyWords(doc, width), laidOut);
+            QTextDocument inPlace;
+            build(inPlace);
+            QCOMPARE(countBodyWordsInPlace(inPlace, width), laidOut);
+        }
+    }
+
+    // Random paragraphs in random fonts at random widths, every other one of plain Latin words
+    // and spaces only (counted without layout unless a word may not fit), the others with
+    // hyphens, tabs, ideographs and line separators too: the two counts never differ.
+    void countWithoutLayoutMatchesTheLayoutOnRandomBodies() {
+        QRandomGenerator random(1723);
+        const QStringList pieces = {"carta",  "documento", " ",    "  ", "-", "/",     "\t",
+                                    "\u2028", "días",      "法律", "😀",  "x", "ÑANDÚ", "—",
+                                    "(",      ")",         "?",    "!",  "%", "10.5",  "\u00AD"};
+        const QStringList plainPieces = {"carta", " ", "  ", "días", "x", "ÑANDÚ", "10.5", ","};
+        const QStringList families = {"Liberation Serif", "Liberation Sans", "Liberation Mono",
+                                      "DejaVu Sans"};
+        for (int round = 0; round < 80; ++round) {
+            QTextDocument doc;
+            QTextCursor cursor(&doc);
+            const int paragraphs = 1 + int(random.bounded(6));
+            for (int p = 0; p < paragraphs; ++p) {
+                if (p > 0)
+                    cursor.insertBlock();
+                const int runs = 1 + int(random.bounded(8));
+                for (int r = 0; r < runs; ++r) {
+                    QTextCharFormat format;
+                    format.setFontFamilies({families.at(int(random.bounded(families.size())))});
+                    format.setFontPointSize(6 + random.bounded(40));
+                    format.setFontItalic(random.bounded(2) == 1);
+                    QString text;
+                    const int count = int(random.bounded(40));
+                    for (int i = 0; i < count; ++i) {
+                        const QStringList& from = round % 2 ? plainPieces : pieces;
+                        const QString& piece = from.at(int(random.bounded(from.size())));
+                        text +=
+                            piece == "x" ? QString("x").repeated(int(random.bounded(60))) : piece;
+                    }
+                    cursor.insertText(text, format);
+                }
+            }
+            const qreal width = 60 + random.bounded(700);
+            QCOMPARE(countBodyWords(doc, width), CountWords(displayedText(doc, width)));
+        }
     }
 
     void emptyParagraphsCountOne() {
