@@ -90,8 +90,11 @@ int runMerge(const QStringList& arguments) {
         const SettingsStore store;
         const int editorWidth = kindSpec(*kind).editorSize.width();
         std::optional<FormRenderer::PdfBook> book;
+        std::optional<FormRenderer::PdfFiles> files;
         if (toPdf && !toFolder)
             book.emplace(output);
+        else if (toFolder)
+            files.emplace();
         std::unique_ptr<QPrinter> device;
         QPainter painter;
         for (qsizetype i = 0; i < table.rows.size(); ++i) {
@@ -101,11 +104,10 @@ int runMerge(const QStringList& arguments) {
                 printError(QStringLiteral("Aviso: ") + warning);
             FormTemplate form = FormTemplate::forKind(*kind);
             GeneraFormulario(form, *filled, editorWidth, store, conFondo);
-            if (toFolder) {
-                FormRenderer::writePdf(form,
-                                       QDir(output).filePath(merge::fileNameFor(
-                                           int(i) + 1, int(table.rows.size()),
-                                           merge::recipientOf(*filled), QStringLiteral("pdf"))));
+            if (files) {
+                files->add(form, QDir(output).filePath(merge::fileNameFor(
+                                     int(i) + 1, int(table.rows.size()),
+                                     merge::recipientOf(*filled), QStringLiteral("pdf"))));
             } else if (book) {
                 book->addPage(form);
             } else {
@@ -124,6 +126,8 @@ int runMerge(const QStringList& arguments) {
         }
         if (book)
             book->commit();
+        if (files)
+            files->commit();
         if (painter.isActive())
             painter.end();
     } catch (const AppError& error) {

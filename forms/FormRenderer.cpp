@@ -4,6 +4,7 @@
 #include "FormTemplate.h"
 #include "ImageList.h"
 #include "PdfMetadata.h"
+#include "PdfSplit.h"
 #include "Rtf.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -18,6 +19,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <utility>
 
 namespace {
 
@@ -263,20 +265,59 @@ void PdfBook::addPage(const FormTemplate& form) {
     ++m_pages;
 }
 
-void PdfBook::commit() {
-    if (m_pages == 0 || !m_writer->painter.end())
+QByteArray PdfBook::finish() {
+    if (m_pages == 0 || !m_writer->pdf || !m_writer->painter.end())
         throw AppError(QStringLiteral("Cannot create file \"%1\".").arg(m_path));
     m_writer->pdf.reset();
-    const QByteArray pdf =
-        PdfMetadata::withDocumentInfo(m_writer->buffer.data(), m_options, m_writer->created);
-    // Written beside the target and renamed over it when complete: a failed export leaves no
-    // half-written PDF and never damages an existing file of that name.
-    QSaveFile file(m_path);
+    return PdfMetadata::withDocumentInfo(m_writer->buffer.data(), m_options, m_writer->created);
+}
+
+namespace {
+
+// Written beside the target and renamed over it when complete: a failed export leaves no
+// half-written PDF and never damages an existing file of that name.
+void saveAtomically(const QByteArray& pdf, const QString& path) {
+    QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw AppError(
-            QStringLiteral("Cannot create file \"%1\". %2").arg(m_path, file.errorString()));
+            QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));
     if (file.write(pdf) != pdf.size() || !file.commit())
         throw AppError(QStringLiteral("Failed to Save Stream"));
+}
+
+} // namespace
+
+void PdfBook::commit() {
+    saveAtomically(finish(), m_path);
+}
+
+PdfFiles::PdfFiles(const PdfOptions& options, int pagesPerBatch)
+    : m_options(options), m_pagesPerBatch(qMax(1, pagesPerBatch)) {}
+
+PdfFiles::~PdfFiles() = default;
+
+void PdfFiles::add(const FormTemplate& form, const QString& path) {
+    if (!m_book)
+        m_book = std::make_unique<PdfBook>(path, m_options);
+    m_book->addPage(form);
+    m_paths.append(path);
+    if (m_paths.size() >= m_pagesPerBatch)
+        writeBatch();
+}
+
+void PdfFiles::commit() {
+    if (!m_paths.isEmpty())
+        writeBatch();
+}
+
+void PdfFiles::writeBatch() {
+    const std::unique_ptr<PdfBook> book = std::move(m_book);
+    const QStringList paths = std::exchange(m_paths, {});
+    const QList<QByteArray> pages = PdfSplit::splitPages(book->finish());
+    if (pages.size() != paths.size())
+        throw AppError(QStringLiteral("Cannot create file \"%1\".").arg(paths.first()));
+    for (qsizetype i = 0; i < pages.size(); ++i)
+        saveAtomically(pages.at(i), paths.at(i));
 }
 
 void writePdf(const FormTemplate& form, const QString& path, const PdfOptions& options) {

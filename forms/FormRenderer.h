@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class FormTemplate;
@@ -43,6 +44,9 @@ public:
     int pageCount() const { return m_pages; }
     // Throws AppError when the file cannot be written.
     void commit();
+    // The finished PDF, document information included, for the caller to store; the book
+    // takes no more pages.
+    QByteArray finish();
 
 private:
     struct Writer;
@@ -50,6 +54,29 @@ private:
     PdfOptions m_options;
     std::unique_ptr<Writer> m_writer;
     int m_pages = 0;
+};
+
+// One PDF file per form, each complete and written atomically like writePdf's. The forms are
+// painted as pages of one PDF a batch at a time and the batch is then split into its pages, so
+// the fonts and the background are embedded once a batch rather than once a file: much faster
+// for the hundreds of letters of a merge, with the memory of one batch.
+class PdfFiles {
+public:
+    explicit PdfFiles(const PdfOptions& options = PdfOptions(), int pagesPerBatch = 50);
+    ~PdfFiles();
+    // Paints the form; its file appears at `path` when its batch is written (at the latest on
+    // commit()). Throws AppError when an earlier file of the batch cannot be written.
+    void add(const FormTemplate& form, const QString& path);
+    // Writes the forms still pending. Throws AppError when a file cannot be written; the files
+    // written before it stay complete.
+    void commit();
+
+private:
+    void writeBatch();
+    PdfOptions m_options;
+    int m_pagesPerBatch;
+    std::unique_ptr<PdfBook> m_book;
+    QStringList m_paths;
 };
 
 // Writes the page as a PNG (or JPEG, by the name's ending) picture at `dpi`, atomically.

@@ -5,6 +5,8 @@
 
 #include <QFile>
 #include <QHash>
+#include <QMutex>
+#include <map>
 
 namespace {
 
@@ -212,11 +214,18 @@ FormTemplate FormTemplate::fromData(const QString& text, const QString& source) 
 }
 
 FormTemplate FormTemplate::forKind(DocumentKind kind) {
+    // The templates are built into the program and never change: each is read once, and
+    // every form starts as a copy (a merge makes hundreds).
+    static QMutex mutex;
+    static std::map<DocumentKind, FormTemplate> read;
+    const QMutexLocker lock(&mutex);
+    if (const auto found = read.find(kind); found != read.end())
+        return found->second;
     const QString path = QStringLiteral(":/templates/%1.txt").arg(kindSpec(kind).templateName);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw AppError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
-    return fromData(QString::fromUtf8(file.readAll()), path);
+    return read.emplace(kind, fromData(QString::fromUtf8(file.readAll()), path)).first->second;
 }
 
 FormObject* FormTemplate::find(QStringView name) {

@@ -4,6 +4,7 @@
 #include "FormTemplate.h"
 #include "PdfMetadata.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -122,6 +123,51 @@ private slots:
         QVERIFY(!fonts.isEmpty());
         for (const Poppler::FontInfo& font : fonts)
             QVERIFY2(font.isEmbedded(), qPrintable(font.name()));
+    }
+
+    // One file per form, written a batch at a time: every file is a complete one-page PDF
+    // holding its own recipient only, with the document information and embedded fonts; the
+    // last, short batch is written on commit.
+    void onePdfPerForm() {
+        const QStringList names = {"ALFARO", "BENÍTEZ", "CORDERO", "DÍAZ", "ESPINOSA"};
+        PdfOptions options;
+        options.title = QStringLiteral("Intimación");
+        QTemporaryDir dir;
+        FormRenderer::PdfFiles files(options, 2);
+        for (const QString& name : names) {
+            FormTemplate form = FormTemplate::forKind(DocumentKind::Telegrama);
+            form.setMemoText(u"RemNombre", name);
+            form.MuestraFondo(true);
+            files.add(form, dir.filePath(name + ".pdf"));
+        }
+        QVERIFY(QFile::exists(dir.filePath("CORDERO.pdf")));
+        QVERIFY(!QFile::exists(dir.filePath("ESPINOSA.pdf")));
+        files.commit();
+        for (const QString& name : names) {
+            std::unique_ptr<Poppler::Document> pdf =
+                Poppler::Document::load(dir.filePath(name + ".pdf"));
+            QVERIFY2(pdf, qPrintable(name));
+            QCOMPARE(pdf->numPages(), 1);
+            const QString text = pdf->page(0)->text(QRectF());
+            for (const QString& other : names)
+                QCOMPARE(text.contains(other), other == name);
+            QCOMPARE(pdf->info("Title"), QString("Intimación"));
+            QCOMPARE(pdf->info("Author"), QString("CORREO - VELDORAN"));
+            for (const Poppler::FontInfo& font : pdf->fonts())
+                QVERIFY2(font.isEmbedded(), qPrintable(font.name()));
+        }
+    }
+
+    // A file that cannot be written stops the run with the error; the files written before it
+    // are complete and nothing is left half-written.
+    void onePdfPerFormStopsAtAnUnwritableFile() {
+        QTemporaryDir dir;
+        FormRenderer::PdfFiles files(PdfOptions(), 2);
+        files.add(filledTelegram(), dir.filePath("uno.pdf"));
+        QVERIFY_THROWS_EXCEPTION(AppError,
+                                 files.add(filledTelegram(), dir.filePath("no-existe/dos.pdf")));
+        QVERIFY(Poppler::Document::load(dir.filePath("uno.pdf")));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"uno.pdf"});
     }
 
     // Bytes that are not a finished PDF get a clear error, not a damaged file.
