@@ -42,6 +42,7 @@ void paintMemoText(QPainter& p, const FormObject& o, double width, double height
     double y = kInsetY;
     for (const QString& paragraph : o.text.split(QLatin1Char('\n'))) {
         QTextLayout layout(paragraph, font, p.device());
+        layout.setCacheEnabled(true); // drawn right after: keep the shaped glyphs
         QTextOption option;
         option.setWrapMode(QTextOption::WordWrap);
         layout.setTextOption(option);
@@ -97,6 +98,9 @@ void paintRichText(QPainter& p, const FormObject& o) {
     }
     const double innerWidth = o.Width - 2 * kInsetX;
     const double innerHeight = o.Height - 2 * kInsetY;
+    // Drawn right after the layout: keep each line's shaped glyphs rather than shaping again.
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+        block.layout()->setCacheEnabled(true);
     doc.setTextWidth(innerWidth);
     doc.documentLayout()->documentSize();
     double fits = 0;
