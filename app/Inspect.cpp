@@ -9,11 +9,10 @@
 
 #include <QCommandLineParser>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <QLocale>
 #include <QTextBlock>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -27,50 +26,193 @@ QString alignmentName(Qt::Alignment alignment) {
     return QStringLiteral("left");
 }
 
-QJsonArray paragraphsJson(const QTextDocument& body) {
-    QJsonArray paragraphs;
+// Writes the document as indented JSON straight into one buffer: a large body has hundreds of
+// thousands of runs, and building a QJsonObject for each costs more than reading the file.
+// Keys come in alphabetical order, as QJsonDocument writes them.
+class JsonWriter {
+public:
+    QByteArray& bytes() { return m_out; }
+
+    void beginObject() { open('{'); }
+    void endObject() { close('}'); }
+    void beginArray() { open('['); }
+    void endArray() { close(']'); }
+
+    void key(const char* name) {
+        element();
+        m_out += '"';
+        m_out += name;
+        m_out += "\": ";
+        m_afterKey = true;
+    }
+    void value(const QString& text) {
+        element();
+        appendString(text);
+    }
+    void value(bool flag) {
+        element();
+        m_out += flag ? "true" : "false";
+    }
+    void value(int number) {
+        element();
+        m_out += QByteArray::number(number);
+    }
+    void value(double number) {
+        element();
+        m_out += QByteArray::number(number, 'g', QLocale::FloatingPointShortest);
+    }
+    void null() {
+        element();
+        m_out += "null";
+    }
+
+private:
+    // Starts a value: after a key it follows on the same line; otherwise it goes on a line of
+    // its own, after a comma when it is not the first of its container.
+    void element() {
+        if (m_afterKey) {
+            m_afterKey = false;
+            return;
+        }
+        if (m_depth == 0)
+            return;
+        if (m_hasElements.back())
+            m_out += ',';
+        m_hasElements.back() = true;
+        m_out += '\n';
+        m_out.append(qsizetype(m_depth) * 4, ' ');
+    }
+    void open(char bracket) {
+        element();
+        m_out += bracket;
+        ++m_depth;
+        m_hasElements.push_back(false);
+    }
+    void close(char bracket) {
+        --m_depth;
+        const bool hadElements = m_hasElements.back();
+        m_hasElements.pop_back();
+        if (hadElements) {
+            m_out += '\n';
+            m_out.append(qsizetype(m_depth) * 4, ' ');
+        }
+        m_out += bracket;
+    }
+    // Runs of characters that need no escape go in as UTF-8 at once (a lone surrogate becomes
+    // U+FFFD, as QString::toUtf8 makes it); quotes, backslashes and control characters are
+    // escaped.
+    void appendString(const QString& text) {
+        m_out += '"';
+        const QStringView chars(text);
+        qsizetype runStart = 0;
+        const auto flushRun = [&](qsizetype end) {
+            if (end > runStart)
+                m_out += chars.sliced(runStart, end - runStart).toUtf8();
+        };
+        for (qsizetype i = 0; i < chars.size(); ++i) {
+            const char16_t u = chars[i].unicode();
+            if (u >= 0x20 && u != u'"' && u != u'\\')
+                continue;
+            flushRun(i);
+            runStart = i + 1;
+            static const char* const kShort[] = {"\\b", "\\t", "\\n", nullptr, "\\f", "\\r"};
+            const char* shortEscape = u >= 8 && u <= 13 ? kShort[u - 8] : nullptr;
+            if (u == u'"' || u == u'\\') {
+                m_out += '\\';
+                m_out += char(u);
+            } else if (shortEscape) {
+                m_out += shortEscape;
+            } else {
+                m_out += "\\u00" + QByteArray::number(u, 16).rightJustified(2, '0');
+            }
+        }
+        flushRun(chars.size());
+        m_out += '"';
+    }
+
+    QByteArray m_out;
+    int m_depth = 0;
+    std::vector<bool> m_hasElements;
+    bool m_afterKey = false;
+};
+
+void writeParagraphs(JsonWriter& json, const QTextDocument& body) {
+    json.beginArray();
     for (QTextBlock block = body.begin(); block.isValid(); block = block.next()) {
-        QJsonArray runs;
+        json.beginObject();
+        json.key("align");
+        json.value(alignmentName(block.blockFormat().alignment()));
+        json.key("runs");
+        json.beginArray();
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            const QTextCharFormat format = fragment.charFormat();
-            const QFont font = format.font().resolve(body.defaultFont());
-            runs.append(QJsonObject{
-                {"text", fragment.text()},
-                {"font", font.family()},
-                {"size", font.pointSizeF()},
-                {"bold", font.bold()},
-                {"italic", font.italic()},
-                {"underline", font.underline()},
-            });
+            const QFont font = fragment.charFormat().font().resolve(body.defaultFont());
+            json.beginObject();
+            json.key("bold");
+            json.value(font.bold());
+            json.key("font");
+            json.value(font.family());
+            json.key("italic");
+            json.value(font.italic());
+            json.key("size");
+            json.value(font.pointSizeF());
+            json.key("text");
+            json.value(fragment.text());
+            json.key("underline");
+            json.value(font.underline());
+            json.endObject();
         }
-        paragraphs.append(
-            QJsonObject{{"align", alignmentName(block.blockFormat().alignment())}, {"runs", runs}});
+        json.endArray();
+        json.endObject();
     }
-    return paragraphs;
+    json.endArray();
 }
 
-QJsonObject documentJson(Document& doc) {
-    QJsonArray fields;
-    for (const QString& name : doc.fieldOrder())
-        fields.append(QJsonObject{{"name", name}, {"text", doc.text(name)}});
+QByteArray documentJson(Document& doc) {
     const QTextDocument& body = *doc.body();
-    QStringList paragraphTexts;
-    for (QTextBlock block = body.begin(); block.isValid(); block = block.next())
-        paragraphTexts.append(block.text());
+    QString bodyText;
+    for (QTextBlock block = body.begin(); block.isValid(); block = block.next()) {
+        if (block != body.begin())
+            bodyText += QLatin1Char('\n');
+        bodyText += block.text();
+    }
     const int words = countBodyWordsInPlace(*doc.body(), bodyLayoutWidth(doc.kind()));
-    const QJsonValue date = doc.kindInfo().hasDate() && doc.date().isValid()
-                                ? QJsonValue(doc.date().toString(Qt::ISODate))
-                                : QJsonValue(QJsonValue::Null);
-    return QJsonObject{
-        {"kind", kindName(doc.kind())},
-        {"fields", fields},
-        {"date", date},
-        {"body", QJsonObject{{"text", paragraphTexts.join(QLatin1Char('\n'))},
-                             {"words", words},
-                             {"band", QString::fromUtf8(wordBandSpec(wordBand(words)).name)},
-                             {"paragraphs", paragraphsJson(body)}}},
-    };
+
+    JsonWriter json;
+    json.bytes().reserve(body.characterCount() * 3 + 4096);
+    json.beginObject();
+    json.key("body");
+    json.beginObject();
+    json.key("band");
+    json.value(QString::fromUtf8(wordBandSpec(wordBand(words)).name));
+    json.key("paragraphs");
+    writeParagraphs(json, body);
+    json.key("text");
+    json.value(bodyText);
+    json.key("words");
+    json.value(words);
+    json.endObject();
+    json.key("date");
+    if (doc.kindInfo().hasDate() && doc.date().isValid())
+        json.value(doc.date().toString(Qt::ISODate));
+    else
+        json.null();
+    json.key("fields");
+    json.beginArray();
+    for (const QString& name : doc.fieldOrder()) {
+        json.beginObject();
+        json.key("name");
+        json.value(name);
+        json.key("text");
+        json.value(doc.text(name));
+        json.endObject();
+    }
+    json.endArray();
+    json.key("kind");
+    json.value(kindName(doc.kind()));
+    json.endObject();
+    json.bytes() += '\n';
+    return std::move(json.bytes());
 }
 
 } // namespace
@@ -114,7 +256,7 @@ int runInspect(const QStringList& arguments) {
         printError(error.message());
         return 1;
     }
-    const QByteArray json = QJsonDocument(documentJson(doc)).toJson(QJsonDocument::Indented);
+    const QByteArray json = documentJson(doc);
     std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
     return 0;
 }

@@ -101,6 +101,38 @@ private slots:
         QCOMPARE(json["body"].toObject()["band"].toString(), QString("long"));
     }
 
+    // Quotes, backslashes, control characters, accents and (in the body, which keeps them)
+    // emoji come out as valid JSON that reads back to the very text, accents as UTF-8.
+    void textIsEscaped() {
+        QTemporaryDir dir;
+        Document doc(DocumentKind::CartaDocumentoCA);
+        const QString tricky = QString::fromUtf8("Sr. \"Ñandú\" \\ C:\\tmp \x01 fin");
+        doc.setText("Edit2", tricky);
+        QTextCursor(doc.body()).insertText(QString::fromUtf8("Dijo: \"basta\" \\ ya\tsí 👍"));
+        const QString path = dir.filePath("comillas.frd");
+        DocumentFile::SaveToFile(doc, path);
+
+        const Run run = inspect({path});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(run.out.contains("Ñandú"));
+        QJsonParseError error;
+        const QJsonObject json = QJsonDocument::fromJson(run.out, &error).object();
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        const QJsonArray fields = json["fields"].toArray();
+        QCOMPARE(fields[0].toObject()["name"].toString(), QString("Edit2"));
+        QCOMPARE(fields[0].toObject()["text"].toString(), tricky);
+        const QJsonObject body = json["body"].toObject();
+        QCOMPARE(body["text"].toString(), QString::fromUtf8("Dijo: \"basta\" \\ ya\tsí 👍"));
+        QCOMPARE(body["words"].toInt(), 5); // the tab joins "ya" and "sí"
+        QCOMPARE(body["paragraphs"]
+                     .toArray()[0]
+                     .toObject()["runs"]
+                     .toArray()[0]
+                     .toObject()["text"]
+                     .toString(),
+                 QString::fromUtf8("Dijo: \"basta\" \\ ya\tsí 👍"));
+    }
+
     // A telegram's date line means the same day on every machine, whatever its locale.
     void dateLineIsDayFirstInEveryLocale_data() {
         QTest::addColumn<QString>("locale");
