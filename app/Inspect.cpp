@@ -90,12 +90,10 @@ private:
     }
     void close(char bracket) {
         --m_depth;
-        const bool hadElements = m_hasElements.back();
         m_hasElements.pop_back();
-        if (hadElements) {
-            m_out += '\n';
-            m_out.append(qsizetype(m_depth) * 4, ' ');
-        }
+        // Even an empty container closes on a line of its own, as QJsonDocument writes it.
+        m_out += '\n';
+        m_out.append(qsizetype(m_depth) * 4, ' ');
         m_out += bracket;
     }
     // Runs of characters that need no escape go in as UTF-8 at once (a lone surrogate becomes
