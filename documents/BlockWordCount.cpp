@@ -45,26 +45,49 @@ bool isPlain(char16_t c) {
            (c >= 0x2100 && c <= 0x214F);
 }
 
+// Ideographs, kana, full-width forms, symbols and emoji: each a glyph at most about an em wide
+// in whatever font draws it, breaking by the plain Unicode rules (Korean, whose breaks Qt
+// tailors, is left out).
+bool isWide(char32_t c) {
+    return (c >= 0x2600 && c <= 0x27BF) || (c >= 0x2E80 && c <= 0x312F) ||
+           (c >= 0x3190 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xFF00 && c <= 0xFFEF) || c == 0x200D ||
+           (c >= 0x1D400 && c <= 0x1D7FF) || (c >= 0x1F000 && c <= 0x1FAFF);
+}
+
 // Upper bounds of glyph widths for the fonts of a document's character formats.
 class GlyphBounds {
 public:
-    explicit GlyphBounds(const QTextDocument& doc) : m_defaultFont(doc.defaultFont()) {}
+    explicit GlyphBounds(const QTextDocument& doc)
+        : m_defaultFont(doc.defaultFont()), m_tabStop(doc.defaultTextOption().tabStopDistance()) {}
 
-    // At least as wide as any one plain character in this format; 0 when the format spaces
+    // At least as wide as any one character but a tab in this format; 0 when the format spaces
     // letters or changes them (letter spacing, capitals), so nothing can be bounded.
     qint64 anyCharacter(const QTextCharFormat& format, int formatIndex) {
         return metricsFor(format, formatIndex).anyCharacter;
     }
-    // At least as wide as `text` drawn in this format, kerning included.
-    qint64 text(QStringView text, const QTextCharFormat& format, int formatIndex) {
+    // The advances of `text` in this format: plain characters as the font has them, wide ones
+    // as two line heights, tabs as a whole tab stop. Infinite when nothing can be bounded.
+    qreal advance(QStringView text, const QTextCharFormat& format, int formatIndex) {
         const Metrics& font = metricsFor(format, formatIndex);
         if (font.anyCharacter == 0)
-            return LLONG_MAX / 4;
+            return qInf();
         qreal sum = 0;
-        for (QChar c : text)
-            sum += font.metrics.horizontalAdvance(c);
-        // Kerning and fallback fonts move glyphs by a fraction of an em at most.
-        return units(sum * 1.25 + font.metrics.height());
+        for (const QChar c : text) {
+            if (c == u'\t')
+                sum += m_tabStop;
+            else if (isPlain(c.unicode()))
+                sum += font.metrics.horizontalAdvance(c);
+            else if (!c.isLowSurrogate()) // a surrogate pair is one glyph
+                sum += 2 * font.metrics.height();
+        }
+        m_tallest = qMax(m_tallest, font.metrics.height());
+        return sum;
+    }
+    // An upper bound of the width of text whose advances add up to `advances`: kerning and
+    // fallback fonts move glyphs by a fraction of an em at most.
+    qint64 upperWidth(qreal advances) const {
+        return qIsFinite(advances) ? units(advances * 1.25 + m_tallest) : LLONG_MAX / 4;
     }
 
 private:
@@ -81,71 +104,158 @@ private:
             const bool reshaped = (font.resolveMask() &
                                    (QFont::LetterSpacingResolved | QFont::WordSpacingResolved)) ||
                                   font.capitalization() != QFont::MixedCase;
-            // The widest glyph of the font itself, or a generous em for a fallback font's.
-            const qint64 widest = units(qMax(metrics.maxWidth(), 1.5 * metrics.height()));
+            // The widest glyph of the font itself, or two line heights, as a wide character or
+            // a fallback font's glyph is counted.
+            const qint64 widest = units(qMax(metrics.maxWidth(), 2 * metrics.height()));
             found = m_byFormat.insert(formatIndex, Metrics{metrics, reshaped ? 0 : widest});
         }
         return *found;
     }
 
     QFont m_defaultFont;
+    qreal m_tabStop;
+    qreal m_tallest = 0;
     QHash<int, Metrics> m_byFormat;
 };
 
-// Whether laying `block` out could break a line between two word characters: at a break
-// opportunity that does not follow a space (after a hyphen, between ideographs…), or inside a
-// piece too wide for the narrowest of its lines.
-bool mayBreakInsideWords(const QTextBlock& block, const QString& text, qint64 narrowestLine,
-                         GlyphBounds& bounds) {
-    for (QChar c : text)
-        if (!isPlain(c.unicode()))
-            return true;
+// Whether every character of `text` has a width this can bound and breaks as Qt breaks it.
+bool hasOnlyBoundedCharacters(const QString& text, bool customTabs) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (isPlain(c.unicode()) || (c == u'\t' && !customTabs))
+            continue;
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() &&
+            isWide(QChar::surrogateToUcs4(c, text.at(i + 1)))) {
+            ++i;
+            continue;
+        }
+        if (c.isSurrogate() || !isWide(c.unicode()))
+            return false;
+    }
+    return true;
+}
 
-    // Each character's format, to bound the width of the pieces between break opportunities.
+// The runs of one paragraph's formats, walked forward piece by piece.
+class RunWalk {
+public:
+    explicit RunWalk(const QTextBlock& block) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const qsizetype start = fragment.position() - block.position();
+            m_runs.append(Run{start, start + fragment.length(), fragment.charFormat(),
+                              fragment.charFormatIndex()});
+        }
+    }
+    // Calls f(run's format, its index, from, to) for the parts of [from, to) in each run;
+    // `from` never goes back, so a paragraph is walked once whatever its number of runs.
+    template <typename F> void forEach(qsizetype from, qsizetype to, F&& f) {
+        while (m_first < m_runs.size() && m_runs[m_first].end <= from)
+            ++m_first;
+        for (qsizetype i = m_first; i < m_runs.size() && m_runs[i].start < to; ++i) {
+            const Run& run = m_runs[i];
+            f(run.format, run.formatIndex, qMax(from, run.start), qMin(to, run.end));
+        }
+    }
+
+private:
     struct Run {
         qsizetype start, end;
         QTextCharFormat format;
         int formatIndex;
     };
-    QVarLengthArray<Run, 16> runs;
-    for (auto it = block.begin(); !it.atEnd(); ++it) {
-        const QTextFragment fragment = it.fragment();
-        const qsizetype start = fragment.position() - block.position();
-        runs.append(Run{start, start + fragment.length(), fragment.charFormat(),
-                        fragment.charFormatIndex()});
+    QVarLengthArray<Run, 16> m_runs;
+    qsizetype m_first = 0;
+};
+
+// White space Qt may end a line after: all but the no-break spaces.
+bool isBreakingSpace(QChar c) {
+    return c.isSpace() && c.decompositionTag() != QChar::NoBreak;
+}
+
+// The places where Qt may end a line in `text`, in order: the Unicode line-break opportunities,
+// and the end of every run of white space (Qt breaks after a tab even before a quotation mark,
+// where the Unicode rules do not).
+class BreakPlaces {
+public:
+    explicit BreakPlaces(const QString& text)
+        : m_text(text), m_finder(QTextBoundaryFinder::Line, text) {}
+
+    // The next place after the previous one; the text's end last. Not called after that.
+    qsizetype next() {
+        const qsizetype n = m_text.size();
+        while (m_boundary <= m_at) {
+            const qsizetype boundary = m_finder.toNextBoundary();
+            m_boundary = boundary <= 0 ? n : qMin(boundary, n);
+        }
+        if (m_spaceEnd <= m_at) {
+            qsizetype i = m_at + 1;
+            while (i < n && !(isBreakingSpace(m_text.at(i - 1)) && !isBreakingSpace(m_text.at(i))))
+                ++i;
+            m_spaceEnd = qMin(i, n);
+        }
+        m_at = qMin(m_boundary, m_spaceEnd);
+        return m_at;
     }
+
+private:
+    const QString& m_text;
+    QTextBoundaryFinder m_finder;
+    qsizetype m_at = 0, m_boundary = 0, m_spaceEnd = 0;
+};
+
+// Whether laying `block` out could break a line between two word characters: at a break
+// opportunity that does not follow a space (after a hyphen or a tab, between ideographs…)
+// unless the first line surely reaches past it, or inside a piece too wide for a line.
+bool mayBreakInsideWords(const QTextBlock& block, const QString& text, qint64 firstLine,
+                         qint64 narrowestLine, GlyphBounds& bounds) {
+    if (!hasOnlyBoundedCharacters(text, !block.blockFormat().tabPositions().isEmpty()))
+        return true;
+    RunWalk runs(block);
+    const bool hasTabs = text.contains(u'\t'); // a tab is as wide as the way to its stop
+    const auto advances = [&](qsizetype from, qsizetype to) {
+        qreal sum = 0;
+        runs.forEach(from, to,
+                     [&](const QTextCharFormat& format, int index, qsizetype a, qsizetype b) {
+                         sum += bounds.advance(QStringView(text).sliced(a, b - a), format, index);
+                     });
+        return sum;
+    };
     const auto fits = [&](qsizetype from, qsizetype to) {
         qint64 quick = 0;
-        for (const Run& run : runs) {
-            const qsizetype overlap = qMin(to, run.end) - qMax(from, run.start);
-            if (overlap > 0) {
-                const qint64 widest = bounds.anyCharacter(run.format, run.formatIndex);
-                quick = widest == 0 ? LLONG_MAX / 4 : quick + overlap * widest;
-            }
-        }
-        if (quick <= narrowestLine)
-            return true;
-        qint64 measured = 0;
-        for (const Run& run : runs) {
-            const qsizetype start = qMax(from, run.start), end = qMin(to, run.end);
-            if (end > start)
-                measured += bounds.text(QStringView(text).mid(start, end - start), run.format,
-                                        run.formatIndex);
-        }
-        return measured <= narrowestLine;
+        runs.forEach(
+            from, to, [&](const QTextCharFormat& format, int index, qsizetype a, qsizetype b) {
+                const qint64 widest = bounds.anyCharacter(format, index);
+                quick = widest == 0 ? LLONG_MAX / 4 : qMin(LLONG_MAX / 4, quick + (b - a) * widest);
+            });
+        return (!hasTabs && quick <= narrowestLine) ||
+               bounds.upperWidth(advances(from, to)) <= narrowestLine;
     };
 
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text);
+    // While the text up to a break opportunity surely fits the first line, the line cannot
+    // end before it.
+    BreakPlaces places(text);
+    const qsizetype n = text.size();
+    qreal firstLineAdvances = 0;
+    bool onFirstLine = true;     // [0, pieceStart) surely lies on the first line
+    bool unsettledBreak = false; // an opportunity between word characters, maybe a line end
     qsizetype pieceStart = 0;
-    for (qsizetype at = finder.toNextBoundary(); at > 0 && at < text.size();
-         at = finder.toNextBoundary()) {
-        if (!separatesDisplayedWords(text.at(at - 1)) && !separatesDisplayedWords(text.at(at)))
+    for (;;) {
+        const qsizetype end = places.next();
+        if (onFirstLine) {
+            firstLineAdvances += advances(pieceStart, end);
+            if (bounds.upperWidth(firstLineAdvances) <= firstLine)
+                unsettledBreak = false;
+            else
+                onFirstLine = false;
+        }
+        if (!onFirstLine && (unsettledBreak || !fits(pieceStart, end)))
             return true;
-        if (!fits(pieceStart, at))
-            return true;
-        pieceStart = at;
+        if (end == n)
+            return false;
+        if (!separatesDisplayedWords(text.at(end - 1)) && !separatesDisplayedWords(text.at(end)))
+            unsettledBreak = true;
+        pieceStart = end;
     }
-    return !fits(pieceStart, text.size());
 }
 
 // Copies `block` to the end of `cursor`'s document with its paragraph and character formats.
@@ -222,8 +332,9 @@ std::optional<int> countWordsBlockByBlock(const QTextDocument& doc, qreal textWi
         const qint64 lineWidth = contentsWidth - units(format.leftMargin()) -
                                  units(format.rightMargin()) -
                                  units(format.indent() * doc.indentWidth());
-        const qint64 narrowestLine = lineWidth - qMax<qint64>(0, units(format.textIndent()));
-        if (!text.isEmpty() && mayBreakInsideWords(block, text, narrowestLine, bounds)) {
+        const qint64 firstLine = lineWidth - units(format.textIndent());
+        if (!text.isEmpty() &&
+            mayBreakInsideWords(block, text, firstLine, qMin(firstLine, lineWidth), bounds)) {
             appendBlock(scratchCursor, block, scratchEmpty);
             scratchEmpty = false;
         }

@@ -107,6 +107,10 @@ private slots:
             << text(QString("a-b-c-d-e-f-g-h-i-j-k-").repeated(30));
         QTest::newRow("slashes and dates") << text(QString("12/05/2026 y/o ").repeated(40));
         QTest::newRow("tabs") << text(QString("art.\t245\tLCT ").repeated(40));
+        QTest::newRow("tabs before quotation marks")
+            << text(QString("carta\t«cita» ‘simples’\t‘otra’ ").repeated(30));
+        QTest::newRow("ideographic space before a quotation mark")
+            << text(QString("法律\u3000「通知」 ").repeated(40));
         QTest::newRow("long word") << text("Domicilio " + QString("x").repeated(300) + " fin");
         QTest::newRow("long words in a row")
             << text(QString("y").repeated(90).append(' ').repeated(9));
@@ -205,9 +209,10 @@ private slots:
     // hyphens, tabs, ideographs and line separators too: the two counts never differ.
     void countWithoutLayoutMatchesTheLayoutOnRandomBodies() {
         QRandomGenerator random(1723);
-        const QStringList pieces = {"carta",  "documento", " ",    "  ", "-", "/",     "\t",
-                                    "\u2028", "días",      "法律", "😀",  "x", "ÑANDÚ", "—",
-                                    "(",      ")",         "?",    "!",  "%", "10.5",  "\u00AD"};
+        const QStringList pieces = {"carta",  "documento", " ",    "  ",     "-", "/",     "\t",
+                                    "\u2028", "días",      "法律", "😀",      "x", "ÑANDÚ", "—",
+                                    "(",      ")",         "?",    "!",      "%", "10.5",  "\u00AD",
+                                    "«",      "»",         "‘",    "\u3000", "「"};
         const QStringList plainPieces = {"carta", " ", "  ", "días", "x", "ÑANDÚ", "10.5", ","};
         const QStringList families = {"Liberation Serif", "Liberation Sans", "Liberation Mono",
                                       "DejaVu Sans"};
