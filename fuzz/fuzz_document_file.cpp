@@ -1,8 +1,8 @@
 // Loads arbitrary bytes as a saved document. The first byte picks the kind of document, the
 // rest is the file. Loading must either succeed or throw AppError; anything else is a bug.
 // What loaded is then laid out as the editor does, at a width the second byte picks, and its
-// words counted: the count of a non-empty body is at least 1, and the lines shown hold every
-// character of the body.
+// words counted: the count of a non-empty body is at least 1, counting paragraph by paragraph
+// gives the same, and the lines shown hold every character of the body.
 
 #include "AppError.h"
 #include "Document.h"
@@ -39,6 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (body.characterCount() > 1 && words < 1) {
         std::fprintf(stderr, "A body of %d characters counts %d words\n", body.characterCount(),
                      words);
+        std::abort();
+    }
+    // The count --inspect gives, paragraph by paragraph, is the count of the lines shown.
+    if (const int counted = countBodyWords(body, width); counted != words) {
+        std::fprintf(stderr, "%d words counted paragraph by paragraph, %d on the lines shown\n",
+                     counted, words);
         std::abort();
     }
     // Every character but the paragraph marks is on some line, plus CR LF a line.
