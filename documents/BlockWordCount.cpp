@@ -58,8 +58,11 @@ bool isWide(char32_t c) {
 // Upper bounds of glyph widths for the fonts of a document's character formats.
 class GlyphBounds {
 public:
-    explicit GlyphBounds(const QTextDocument& doc)
-        : m_defaultFont(doc.defaultFont()), m_tabStop(doc.defaultTextOption().tabStopDistance()) {}
+    explicit GlyphBounds(const QTextDocument& doc) : m_defaultFont(doc.defaultFont()) {
+        // Qt puts a tab stop every 80 pixels when the document sets no distance.
+        const qreal distance = doc.defaultTextOption().tabStopDistance();
+        m_tabStop = distance > 0 ? distance : 80;
+    }
 
     // At least as wide as any one character but a tab in this format; 0 when the format spaces
     // letters or changes them (letter spacing, capitals), so nothing can be bounded.
