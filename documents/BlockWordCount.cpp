@@ -176,8 +176,8 @@ bool isBreakingSpace(QChar c) {
 }
 
 // The places where Qt may end a line in `text`, in order: the Unicode line-break opportunities,
-// and the end of every run of white space (Qt breaks after a tab even before a quotation mark,
-// where the Unicode rules do not).
+// and after every white-space character (Qt breaks after a tab even before a quotation mark or
+// between two tabs, where the Unicode rules do not).
 class BreakPlaces {
 public:
     explicit BreakPlaces(const QString& text)
@@ -190,27 +190,28 @@ public:
             const qsizetype boundary = m_finder.toNextBoundary();
             m_boundary = boundary <= 0 ? n : qMin(boundary, n);
         }
-        if (m_spaceEnd <= m_at) {
+        if (m_afterSpace <= m_at) {
             qsizetype i = m_at + 1;
-            while (i < n && !(isBreakingSpace(m_text.at(i - 1)) && !isBreakingSpace(m_text.at(i))))
+            while (i < n && !isBreakingSpace(m_text.at(i - 1)))
                 ++i;
-            m_spaceEnd = qMin(i, n);
+            m_afterSpace = qMin(i, n);
         }
-        m_at = qMin(m_boundary, m_spaceEnd);
+        m_at = qMin(m_boundary, m_afterSpace);
         return m_at;
     }
 
 private:
     const QString& m_text;
     QTextBoundaryFinder m_finder;
-    qsizetype m_at = 0, m_boundary = 0, m_spaceEnd = 0;
+    qsizetype m_at = 0, m_boundary = 0, m_afterSpace = 0;
 };
 
 // Whether laying `block` out could break a line between two word characters: at a break
 // opportunity that does not follow a space (after a hyphen or a tab, between ideographs…)
 // unless the first line surely reaches past it, or inside a piece too wide for a line.
 bool mayBreakInsideWords(const QTextBlock& block, const QString& text, qint64 firstLine,
-                         qint64 narrowestLine, GlyphBounds& bounds) {
+                         qint64 lineWidth, GlyphBounds& bounds) {
+    const qint64 narrowestLine = qMin(firstLine, lineWidth);
     if (!hasOnlyBoundedCharacters(text, !block.blockFormat().tabPositions().isEmpty()))
         return true;
     RunWalk runs(block);
@@ -234,29 +235,42 @@ bool mayBreakInsideWords(const QTextBlock& block, const QString& text, qint64 fi
                bounds.upperWidth(advances(from, to)) <= narrowestLine;
     };
 
-    // While the text up to a break opportunity surely fits the first line, the line cannot
-    // end before it.
+    // Lines start at the paragraph's start and after each line separator. While the text from
+    // a line's start up to a break place surely fits that line, the line cannot end before it.
     BreakPlaces places(text);
     const qsizetype n = text.size();
-    qreal firstLineAdvances = 0;
-    bool onFirstLine = true;     // [0, pieceStart) surely lies on the first line
-    bool unsettledBreak = false; // an opportunity between word characters, maybe a line end
+    qint64 lineLimit = firstLine;
+    qreal lineAdvances = 0;
+    bool onStartedLine = true;   // [lineStart, pieceStart) surely lies on the line started
+    bool lineHasGlyphs = false;  // [lineStart, pieceStart) holds more than white space
+    bool unsettledBreak = false; // a place between word characters, maybe a line end
     qsizetype pieceStart = 0;
     for (;;) {
         const qsizetype end = places.next();
-        if (onFirstLine) {
-            firstLineAdvances += advances(pieceStart, end);
-            if (bounds.upperWidth(firstLineAdvances) <= firstLine)
+        if (onStartedLine) {
+            lineAdvances += advances(pieceStart, end);
+            if (bounds.upperWidth(lineAdvances) <= lineLimit)
                 unsettledBreak = false;
+            else if (!lineHasGlyphs)
+                return true; // a word too wide for what white space leaves is cut anywhere
             else
-                onFirstLine = false;
+                onStartedLine = false;
         }
-        if (!onFirstLine && (unsettledBreak || !fits(pieceStart, end)))
+        if (!onStartedLine && (unsettledBreak || !fits(pieceStart, end)))
             return true;
         if (end == n)
             return false;
-        if (!separatesDisplayedWords(text.at(end - 1)) && !separatesDisplayedWords(text.at(end)))
+        for (qsizetype i = pieceStart; i < end && !lineHasGlyphs; ++i)
+            lineHasGlyphs = !isBreakingSpace(text.at(i));
+        if (text.at(end - 1) == QChar::LineSeparator) {
+            lineLimit = lineWidth;
+            lineAdvances = 0;
+            onStartedLine = true;
+            lineHasGlyphs = false;
+        } else if (!separatesDisplayedWords(text.at(end - 1)) &&
+                   !separatesDisplayedWords(text.at(end))) {
             unsettledBreak = true;
+        }
         pieceStart = end;
     }
 }
@@ -336,8 +350,7 @@ std::optional<int> countWordsBlockByBlock(const QTextDocument& doc, qreal textWi
                                  units(format.rightMargin()) -
                                  units(format.indent() * doc.indentWidth());
         const qint64 firstLine = lineWidth - units(format.textIndent());
-        if (!text.isEmpty() &&
-            mayBreakInsideWords(block, text, firstLine, qMin(firstLine, lineWidth), bounds)) {
+        if (!text.isEmpty() && mayBreakInsideWords(block, text, firstLine, lineWidth, bounds)) {
             appendBlock(scratchCursor, block, scratchEmpty);
             scratchEmpty = false;
         }

@@ -10,6 +10,11 @@
 #include <QTextTable>
 #include <functional>
 
+#include "Document.h"
+#include "DocumentFile.h"
+#include "Rtf.h"
+#include <QFile>
+
 class TestWordCount : public QObject {
     Q_OBJECT
 private slots:
@@ -92,8 +97,8 @@ private slots:
     }
 
     // The count skips laying out paragraphs that can only wrap after a space; it must still
-    // be the count of the lines the editor shows. Each shape is laid out whole and compared,
-    // at a wide and at a narrow width.
+    // be the count of the lines the editor shows. Each shape is laid out whole and compared
+    // at widths from wide to narrow.
     void countWithoutLayoutMatchesTheLayout_data() {
         using Build = std::function<void(QTextDocument&)>;
         QTest::addColumn<Build>("build");
@@ -109,6 +114,8 @@ private slots:
         QTest::newRow("tabs") << text(QString("art.\t245\tLCT ").repeated(40));
         QTest::newRow("tabs before quotation marks")
             << text(QString("carta\t«cita» ‘simples’\t‘otra’ ").repeated(30));
+        QTest::newRow("line separator, spaces and a long word")
+            << text("carta\u2028" + QString(" ").repeated(30) + QString("z").repeated(30) + " fin");
         QTest::newRow("ideographic space before a quotation mark")
             << text(QString("法律\u3000「通知」 ").repeated(40));
         QTest::newRow("long word") << text("Domicilio " + QString("x").repeated(300) + " fin");
@@ -195,7 +202,7 @@ private slots:
         QFETCH(Build, build);
         QTextDocument doc;
         build(doc);
-        for (const qreal width : {600.0, 150.0}) {
+        for (const qreal width : {600.0, 560.0, 308.0, 150.0}) {
             const int laidOut = CountWords(displayedText(doc, width));
             QCOMPARE(countBodyWords(doc, width), laidOut);
             QTextDocument inPlace;
@@ -243,6 +250,34 @@ private slots:
             const qreal width = 60 + random.bounded(700);
             QCOMPARE(countBodyWords(doc, width), CountWords(displayedText(doc, width)));
         }
+    }
+
+    // Bodies fuzzing found where an earlier count without layout differed from the lines shown:
+    // a long word after leading spaces (Qt cuts it anywhere), and a line ending between two
+    // tabs. Each at the width it was found at.
+    void countWithoutLayoutMatchesOnFoundBodies_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<qreal>("width");
+        QTest::newRow("leading spaces, long word") << "leading-spaces-long-word.rtf" << 308.0;
+        QTest::newRow("tab after tab") << "tab-after-tab.frd" << 560.0;
+    }
+    void countWithoutLayoutMatchesOnFoundBodies() {
+        QFETCH(QString, file);
+        QFETCH(qreal, width);
+        QFile input(QStringLiteral(FIXTURES_DIR "/wordcount/") + file);
+        QVERIFY(input.open(QIODevice::ReadOnly));
+        QTextDocument rtfBody;
+        Document doc(DocumentKind::Telegrama);
+        const QTextDocument* body = &rtfBody;
+        if (file.endsWith(".rtf")) {
+            rtf::read(input.readAll(), rtfBody);
+        } else {
+            DocumentFile::fromBytes(doc, input.readAll());
+            body = doc.body();
+        }
+        const int laidOut = CountWords(displayedText(*body, width));
+        QVERIFY(laidOut > 1);
+        QCOMPARE(countBodyWords(*body, width), laidOut);
     }
 
     void emptyParagraphsCountOne() {
