@@ -208,7 +208,7 @@ private:
 
 // Whether laying `block` out could break a line between two word characters: at a break
 // opportunity that does not follow a space (after a hyphen or a tab, between ideographs…)
-// unless the first line surely reaches past it, or inside a piece too wide for a line.
+// unless the line it would end surely reaches past it, or inside a piece too wide for a line.
 bool mayBreakInsideWords(const QTextBlock& block, const QString& text, qint64 firstLine,
                          qint64 lineWidth, GlyphBounds& bounds) {
     const qint64 narrowestLine = qMin(firstLine, lineWidth);
