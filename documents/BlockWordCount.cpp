@@ -175,9 +175,15 @@ bool isBreakingSpace(QChar c) {
     return c.isSpace() && c.decompositionTag() != QChar::NoBreak;
 }
 
+// Variation selectors and the zero-width joiner: they join the character before them, a space
+// too, and Qt then breaks after them as after the space.
+bool extendsAGlyph(QChar c) {
+    return (c >= u'\uFE00' && c <= u'\uFE0F') || c == u'\u200D';
+}
+
 // The places where Qt may end a line in `text`, in order: the Unicode line-break opportunities,
-// and after every white-space character (Qt breaks after a tab even before a quotation mark or
-// between two tabs, where the Unicode rules do not).
+// and after every white-space character or glyph extender (Qt breaks after a tab even before a
+// quotation mark or between two tabs, where the Unicode rules do not).
 class BreakPlaces {
 public:
     explicit BreakPlaces(const QString& text)
@@ -192,7 +198,7 @@ public:
         }
         if (m_afterSpace <= m_at) {
             qsizetype i = m_at + 1;
-            while (i < n && !isBreakingSpace(m_text.at(i - 1)))
+            while (i < n && !isBreakingSpace(m_text.at(i - 1)) && !extendsAGlyph(m_text.at(i - 1)))
                 ++i;
             m_afterSpace = qMin(i, n);
         }

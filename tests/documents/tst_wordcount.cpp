@@ -253,13 +253,16 @@ private slots:
     }
 
     // Bodies fuzzing found where an earlier count without layout differed from the lines shown:
-    // a long word after leading spaces (Qt cuts it anywhere), and a line ending between two
-    // tabs. Each at the width it was found at.
+    // a long word after leading spaces (Qt cuts it anywhere), a line ending between two tabs,
+    // and one ending after a variation selector that joined a space. Each at the width it was
+    // found at.
     void countWithoutLayoutMatchesOnFoundBodies_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<qreal>("width");
         QTest::newRow("leading spaces, long word") << "leading-spaces-long-word.rtf" << 308.0;
         QTest::newRow("tab after tab") << "tab-after-tab.frd" << 560.0;
+        QTest::newRow("variation selector after a space")
+            << "space-variation-selector.rtf" << 172.0;
     }
     void countWithoutLayoutMatchesOnFoundBodies() {
         QFETCH(QString, file);
