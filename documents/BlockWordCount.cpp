@@ -175,41 +175,40 @@ bool isBreakingSpace(QChar c) {
     return c.isSpace() && c.decompositionTag() != QChar::NoBreak;
 }
 
-// Variation selectors and the zero-width joiner: they join the character before them, a space
-// too, and Qt then breaks after them as after the space.
-bool extendsAGlyph(QChar c) {
-    return (c >= u'\uFE00' && c <= u'\uFE0F') || c == u'\u200D';
-}
-
 // The places where Qt may end a line in `text`, in order: the Unicode line-break opportunities,
-// and after every white-space character or glyph extender (Qt breaks after a tab even before a
-// quotation mark or between two tabs, where the Unicode rules do not).
+// and after every character cluster that begins with white space (Qt breaks after a tab even
+// before a quotation mark or between two tabs, where the Unicode rules do not, and a variation
+// selector or a mark after a space joins the space's cluster).
 class BreakPlaces {
 public:
     explicit BreakPlaces(const QString& text)
-        : m_text(text), m_finder(QTextBoundaryFinder::Line, text) {}
+        : m_text(text), m_lineBreaks(QTextBoundaryFinder::Line, text),
+          m_clusters(QTextBoundaryFinder::Grapheme, text) {}
 
     // The next place after the previous one; the text's end last. Not called after that.
     qsizetype next() {
         const qsizetype n = m_text.size();
-        while (m_boundary <= m_at) {
-            const qsizetype boundary = m_finder.toNextBoundary();
-            m_boundary = boundary <= 0 ? n : qMin(boundary, n);
+        while (m_lineBreak <= m_at)
+            m_lineBreak = nextBoundary(m_lineBreaks);
+        while (m_afterSpace <= m_at && m_afterSpace < n) {
+            const qsizetype clusterStart = m_clusterEnd;
+            m_clusterEnd = nextBoundary(m_clusters);
+            if (m_clusterEnd == n || isBreakingSpace(m_text.at(clusterStart)))
+                m_afterSpace = m_clusterEnd;
         }
-        if (m_afterSpace <= m_at) {
-            qsizetype i = m_at + 1;
-            while (i < n && !isBreakingSpace(m_text.at(i - 1)) && !extendsAGlyph(m_text.at(i - 1)))
-                ++i;
-            m_afterSpace = qMin(i, n);
-        }
-        m_at = qMin(m_boundary, m_afterSpace);
+        m_at = qMin(m_lineBreak, m_afterSpace);
         return m_at;
     }
 
 private:
+    qsizetype nextBoundary(QTextBoundaryFinder& finder) const {
+        const qsizetype boundary = finder.toNextBoundary();
+        return boundary <= 0 ? m_text.size() : qMin(boundary, m_text.size());
+    }
+
     const QString& m_text;
-    QTextBoundaryFinder m_finder;
-    qsizetype m_at = 0, m_boundary = 0, m_afterSpace = 0;
+    QTextBoundaryFinder m_lineBreaks, m_clusters;
+    qsizetype m_at = 0, m_lineBreak = 0, m_clusterEnd = 0, m_afterSpace = 0;
 };
 
 // Whether laying `block` out could break a line between two word characters: at a break
