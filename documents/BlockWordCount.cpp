@@ -12,6 +12,7 @@
 #include <QTextFrame>
 #include <QTextLayout>
 #include <QVarLengthArray>
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -249,6 +250,7 @@ bool mayBreakInsideWords(const QTextBlock& block, const QString& text, qint64 fi
     bool onStartedLine = true;   // [lineStart, pieceStart) surely lies on the line started
     bool lineHasGlyphs = false;  // [lineStart, pieceStart) holds more than white space
     bool unsettledBreak = false; // a place between word characters, maybe a line end
+    qsizetype leadingSpace = -1; // where white space begins that may start a line
     qsizetype pieceStart = 0;
     for (;;) {
         const qsizetype end = places.next();
@@ -261,12 +263,20 @@ bool mayBreakInsideWords(const QTextBlock& block, const QString& text, qint64 fi
             else
                 onStartedLine = false;
         }
-        if (!onStartedLine && (unsettledBreak || !fits(pieceStart, end)))
+        // A later line may begin with white space (after a tab); the word after it must fit
+        // with it, or Qt cuts the word anywhere.
+        if (!onStartedLine &&
+            (unsettledBreak || !fits(leadingSpace >= 0 ? leadingSpace : pieceStart, end)))
             return true;
         if (end == n)
             return false;
-        for (qsizetype i = pieceStart; i < end && !lineHasGlyphs; ++i)
-            lineHasGlyphs = !isBreakingSpace(text.at(i));
+        if (std::any_of(text.cbegin() + pieceStart, text.cbegin() + end,
+                        [](QChar c) { return !isBreakingSpace(c); })) {
+            lineHasGlyphs = true;
+            leadingSpace = -1;
+        }
+        if (leadingSpace < 0 && isBreakingSpace(text.at(end)))
+            leadingSpace = end;
         if (text.at(end - 1) == QChar::LineSeparator) {
             lineLimit = lineWidth;
             lineAdvances = 0;

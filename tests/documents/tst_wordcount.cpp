@@ -254,8 +254,8 @@ private slots:
 
     // Bodies fuzzing found where an earlier count without layout differed from the lines shown:
     // a long word after leading spaces (Qt cuts it anywhere), a line ending between two tabs,
-    // and one ending after a variation selector that joined a space. Each at the width it was
-    // found at.
+    // one ending after a variation selector that joined a space, and a line that begins with
+    // the spaces after a tab. Each at the width it was found at.
     void countWithoutLayoutMatchesOnFoundBodies_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<qreal>("width");
@@ -263,6 +263,8 @@ private slots:
         QTest::newRow("tab after tab") << "tab-after-tab.frd" << 560.0;
         QTest::newRow("variation selector after a space")
             << "space-variation-selector.rtf" << 172.0;
+        QTest::newRow("line starting with spaces after a tab")
+            << "line-starting-with-spaces.rtf" << 151.0;
     }
     void countWithoutLayoutMatchesOnFoundBodies() {
         QFETCH(QString, file);
