@@ -150,9 +150,12 @@ public:
                               fragment.charFormatIndex()});
         }
     }
-    // Calls f(run's format, its index, from, to) for the parts of [from, to) in each run;
-    // `from` never goes back, so a paragraph is walked once whatever its number of runs.
+    // Calls f(run's format, its index, from, to) for the parts of [from, to) in each run.
+    // Walks on from where the last call began, so a paragraph whose pieces come in order is
+    // walked once whatever its number of runs.
     template <typename F> void forEach(qsizetype from, qsizetype to, F&& f) {
+        while (m_first > 0 && m_runs[m_first - 1].end > from)
+            --m_first;
         while (m_first < m_runs.size() && m_runs[m_first].end <= from)
             ++m_first;
         for (qsizetype i = m_first; i < m_runs.size() && m_runs[i].start < to; ++i) {
@@ -254,6 +257,8 @@ bool mayBreakInsideWords(const QTextBlock& block, const QString& text, qint64 fi
     qsizetype pieceStart = 0;
     for (;;) {
         const qsizetype end = places.next();
+        const bool pieceHasGlyphs = std::any_of(text.cbegin() + pieceStart, text.cbegin() + end,
+                                                [](QChar c) { return !isBreakingSpace(c); });
         if (onStartedLine) {
             lineAdvances += advances(pieceStart, end);
             if (bounds.upperWidth(lineAdvances) <= lineLimit)
@@ -264,14 +269,14 @@ bool mayBreakInsideWords(const QTextBlock& block, const QString& text, qint64 fi
                 onStartedLine = false;
         }
         // A later line may begin with white space (after a tab); the word after it must fit
-        // with it, or Qt cuts the word anywhere.
+        // with it, or Qt cuts the word anywhere. White space alone is never cut.
         if (!onStartedLine &&
-            (unsettledBreak || !fits(leadingSpace >= 0 ? leadingSpace : pieceStart, end)))
+            (unsettledBreak ||
+             (pieceHasGlyphs && !fits(leadingSpace >= 0 ? leadingSpace : pieceStart, end))))
             return true;
         if (end == n)
             return false;
-        if (std::any_of(text.cbegin() + pieceStart, text.cbegin() + end,
-                        [](QChar c) { return !isBreakingSpace(c); })) {
+        if (pieceHasGlyphs) {
             lineHasGlyphs = true;
             leadingSpace = -1;
         }
