@@ -65,6 +65,10 @@ public:
         element();
         m_out += "null";
     }
+    template <typename T> void member(const char* name, const T& v) {
+        key(name);
+        value(v);
+    }
 
 private:
     // Starts a value: after a key it follows on the same line; otherwise it goes on a line of
@@ -138,26 +142,19 @@ void writeParagraphs(JsonWriter& json, const QTextDocument& body) {
     json.beginArray();
     for (QTextBlock block = body.begin(); block.isValid(); block = block.next()) {
         json.beginObject();
-        json.key("align");
-        json.value(alignmentName(block.blockFormat().alignment()));
+        json.member("align", alignmentName(block.blockFormat().alignment()));
         json.key("runs");
         json.beginArray();
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             const QFont font = fragment.charFormat().font().resolve(body.defaultFont());
             json.beginObject();
-            json.key("bold");
-            json.value(font.bold());
-            json.key("font");
-            json.value(font.family());
-            json.key("italic");
-            json.value(font.italic());
-            json.key("size");
-            json.value(font.pointSizeF());
-            json.key("text");
-            json.value(fragment.text());
-            json.key("underline");
-            json.value(font.underline());
+            json.member("bold", font.bold());
+            json.member("font", font.family());
+            json.member("italic", font.italic());
+            json.member("size", font.pointSizeF());
+            json.member("text", fragment.text());
+            json.member("underline", font.underline());
             json.endObject();
         }
         json.endArray();
@@ -181,14 +178,11 @@ QByteArray documentJson(Document& doc) {
     json.beginObject();
     json.key("body");
     json.beginObject();
-    json.key("band");
-    json.value(QString::fromUtf8(wordBandSpec(wordBand(words)).name));
+    json.member("band", QString::fromUtf8(wordBandSpec(wordBand(words)).name));
     json.key("paragraphs");
     writeParagraphs(json, body);
-    json.key("text");
-    json.value(bodyText);
-    json.key("words");
-    json.value(words);
+    json.member("text", bodyText);
+    json.member("words", words);
     json.endObject();
     json.key("date");
     if (doc.kindInfo().hasDate() && doc.date().isValid())
@@ -199,15 +193,12 @@ QByteArray documentJson(Document& doc) {
     json.beginArray();
     for (const QString& name : doc.fieldOrder()) {
         json.beginObject();
-        json.key("name");
-        json.value(name);
-        json.key("text");
-        json.value(doc.text(name));
+        json.member("name", name);
+        json.member("text", doc.text(name));
         json.endObject();
     }
     json.endArray();
-    json.key("kind");
-    json.value(kindName(doc.kind()));
+    json.member("kind", kindName(doc.kind()));
     json.endObject();
     json.bytes() += '\n';
     return std::move(json.bytes());

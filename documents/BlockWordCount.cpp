@@ -25,13 +25,9 @@ qint64 units(qreal pixels) {
     return qRound64(pixels * kUnitsPerPixel);
 }
 
-bool isSeparator(QChar c) {
-    return c == u' ' || c == u'\r' || c == u'\n';
-}
-
 // A displayed line that ends at a line separator (Shift+Enter) is shown without it.
 bool separatesDisplayedWords(QChar c) {
-    return isSeparator(c) || c == QChar::LineSeparator;
+    return isWordSeparator(c.unicode()) || c == QChar::LineSeparator;
 }
 
 // Letters and signs that break by the plain Unicode line-breaking rules, without a script's
@@ -378,7 +374,7 @@ std::optional<int> countWordsBlockByBlock(const QTextDocument& doc, qreal textWi
         if (!text.isEmpty()) {
             words += CountWords(text) - 1;
             // A paragraph starts after the previous one's line end.
-            if (block != doc.begin() && !isSeparator(text.at(0)))
+            if (block != doc.begin() && !isWordSeparator(text.at(0).unicode()))
                 ++words;
         }
     }

@@ -14,10 +14,6 @@
 
 namespace {
 
-inline bool isSeparator(char16_t c) {
-    return c == u' ' || c == u'\r' || c == u'\n';
-}
-
 const WordBandSpec kBands[] = {
     {WordBand::Short, 15, QColor(128, 255, 128), "short"},
     {WordBand::Medium, 25, QColor(239, 194, 16), "medium"},
@@ -32,7 +28,7 @@ namespace {
 qsizetype wordStartsScalar(const char16_t* s, qsizetype from, qsizetype n) {
     qsizetype starts = 0;
     for (qsizetype i = from; i < n; ++i)
-        starts += isSeparator(s[i - 1]) && !isSeparator(s[i]);
+        starts += isWordSeparator(s[i - 1]) && !isWordSeparator(s[i]);
     return starts;
 }
 

@@ -11,6 +11,10 @@ class QTextDocument;
 // least 1, so a leading separator counts as one more word: this is the count users of the
 // original forms know, and it is kept as it is.
 int CountWords(QStringView text);
+// Whether `c` separates words: a space, a CR or an LF.
+constexpr bool isWordSeparator(char16_t c) {
+    return c == u' ' || c == u'\r' || c == u'\n';
+}
 
 // The length bands of a body, shown as the colour of the word-count labels.
 enum class WordBand { Short, Medium, Long };
@@ -34,6 +38,7 @@ QString displayedText(const QTextDocument& doc, qreal textWidth);
 
 // The number of words the panel shows for a body laid out at `textWidth`.
 int countBodyWords(const QTextDocument& doc, qreal textWidth);
-// The same, laying out `doc` itself rather than a copy: for a document no editor shows (the
-// command line's), where copying a large body would cost as much as laying it out.
+// The same, laying out `doc` itself rather than a copy when it must lay the whole body out:
+// for a document no editor shows (the command line's), where copying a large body would cost
+// as much as laying it out.
 int countBodyWordsInPlace(QTextDocument& doc, qreal textWidth);
