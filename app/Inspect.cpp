@@ -9,6 +9,7 @@
 
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 #include <QTextBlock>
 #include <cstdio>
@@ -26,12 +27,22 @@ QString alignmentName(Qt::Alignment alignment) {
     return QStringLiteral("left");
 }
 
-// Writes the document as indented JSON straight into one buffer: a large body has hundreds of
-// thousands of runs, and building a QJsonObject for each costs more than reading the file.
+// Writes the document as indented JSON straight into a buffer passed on to the output: a large
+// body has hundreds of thousands of runs, and building a QJsonObject for each costs more than
+// reading the file.
 // Keys come in alphabetical order, as QJsonDocument writes them.
 class JsonWriter {
 public:
-    QByteArray& bytes() { return m_out; }
+    // Output goes to `sink` whenever a megabyte has gathered, so a large body's JSON is never
+    // held whole.
+    explicit JsonWriter(std::FILE* sink) : m_sink(sink) { m_out.reserve(kFlushBytes + 64 * 1024); }
+    ~JsonWriter() { flush(); }
+
+    void flush() {
+        std::fwrite(m_out.constData(), 1, size_t(m_out.size()), m_sink);
+        m_out.clear();
+    }
+    void newline() { m_out += '\n'; }
 
     void beginObject() { open('{'); }
     void endObject() { close('}'); }
@@ -74,6 +85,8 @@ private:
     // Starts a value: after a key it follows on the same line; otherwise it goes on a line of
     // its own, after a comma when it is not the first of its container.
     void element() {
+        if (m_out.size() >= kFlushBytes)
+            flush();
         if (m_afterKey) {
             m_afterKey = false;
             return;
@@ -132,13 +145,36 @@ private:
         m_out += '"';
     }
 
+    static constexpr qsizetype kFlushBytes = 1024 * 1024;
+
+    std::FILE* m_sink;
     QByteArray m_out;
     int m_depth = 0;
     std::vector<bool> m_hasElements;
     bool m_afterKey = false;
 };
 
+// What a run shows of its font. Runs share few formats, so each format's font is resolved once.
+struct RunFont {
+    bool bold;
+    QString family;
+    bool italic;
+    qreal size;
+    bool underline;
+};
+
 void writeParagraphs(JsonWriter& json, const QTextDocument& body) {
+    QHash<int, RunFont> fontsByFormat;
+    const auto runFont = [&](const QTextFragment& fragment) -> const RunFont& {
+        auto found = fontsByFormat.find(fragment.charFormatIndex());
+        if (found == fontsByFormat.end()) {
+            const QFont font = fragment.charFormat().font().resolve(body.defaultFont());
+            found = fontsByFormat.insert(fragment.charFormatIndex(),
+                                         RunFont{font.bold(), font.family(), font.italic(),
+                                                 font.pointSizeF(), font.underline()});
+        }
+        return *found;
+    };
     json.beginArray();
     for (QTextBlock block = body.begin(); block.isValid(); block = block.next()) {
         json.beginObject();
@@ -147,14 +183,14 @@ void writeParagraphs(JsonWriter& json, const QTextDocument& body) {
         json.beginArray();
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            const QFont font = fragment.charFormat().font().resolve(body.defaultFont());
+            const RunFont& font = runFont(fragment);
             json.beginObject();
-            json.member("bold", font.bold());
-            json.member("font", font.family());
-            json.member("italic", font.italic());
-            json.member("size", font.pointSizeF());
+            json.member("bold", font.bold);
+            json.member("font", font.family);
+            json.member("italic", font.italic);
+            json.member("size", font.size);
             json.member("text", fragment.text());
-            json.member("underline", font.underline());
+            json.member("underline", font.underline);
             json.endObject();
         }
         json.endArray();
@@ -163,7 +199,7 @@ void writeParagraphs(JsonWriter& json, const QTextDocument& body) {
     json.endArray();
 }
 
-QByteArray documentJson(Document& doc) {
+void writeDocumentJson(Document& doc, std::FILE* sink) {
     const QTextDocument& body = *doc.body();
     QString bodyText;
     for (QTextBlock block = body.begin(); block.isValid(); block = block.next()) {
@@ -173,8 +209,7 @@ QByteArray documentJson(Document& doc) {
     }
     const int words = countBodyWordsInPlace(*doc.body(), bodyLayoutWidth(doc.kind()));
 
-    JsonWriter json;
-    json.bytes().reserve(body.characterCount() * 3 + 4096);
+    JsonWriter json(sink);
     json.beginObject();
     json.key("body");
     json.beginObject();
@@ -200,8 +235,7 @@ QByteArray documentJson(Document& doc) {
     json.endArray();
     json.member("kind", kindName(doc.kind()));
     json.endObject();
-    json.bytes() += '\n';
-    return std::move(json.bytes());
+    json.newline();
 }
 
 } // namespace
@@ -245,7 +279,10 @@ int runInspect(const QStringList& arguments) {
         printError(error.message());
         return 1;
     }
-    const QByteArray json = documentJson(doc);
-    std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
+    writeDocumentJson(doc, stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        printError(QStringLiteral("No se pudo escribir la salida."));
+        return 1;
+    }
     return 0;
 }

@@ -13,7 +13,10 @@
 #include <QTextLayout>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <array>
 #include <climits>
+#include <cmath>
+#include <deque>
 
 namespace {
 
@@ -63,13 +66,11 @@ public:
 
     // At least as wide as any one character but a tab in this format; 0 when the format spaces
     // letters or changes them (letter spacing, capitals), so nothing can be bounded.
-    qint64 anyCharacter(const QTextCharFormat& format, int formatIndex) {
-        return metricsFor(format, formatIndex).anyCharacter;
-    }
+    qint64 anyCharacter(const QTextFragment& run) { return metricsFor(run).anyCharacter; }
     // The advances of `text` in this format: plain characters as the font has them, wide ones
     // as two line heights, tabs as a whole tab stop. Infinite when nothing can be bounded.
-    qreal advance(QStringView text, const QTextCharFormat& format, int formatIndex) {
-        const Metrics& font = metricsFor(format, formatIndex);
+    qreal advance(QStringView text, const QTextFragment& run) {
+        Metrics& font = metricsFor(run);
         if (font.anyCharacter == 0)
             return qInf();
         qreal sum = 0;
@@ -77,11 +78,11 @@ public:
             if (c == u'\t')
                 sum += m_tabStop;
             else if (isPlain(c.unicode()))
-                sum += font.metrics.horizontalAdvance(c);
+                sum += font.advance(c);
             else if (!c.isLowSurrogate()) // a surrogate pair is one glyph
-                sum += 2 * font.metrics.height();
+                sum += 2 * font.height;
         }
-        m_tallest = qMax(m_tallest, font.metrics.height());
+        m_tallest = qMax(m_tallest, font.height);
         return sum;
     }
     // An upper bound of the width of text whose advances add up to `advances`: kerning and
@@ -91,15 +92,39 @@ public:
     }
 
 private:
+    // Asking the font for each character's advance costs more than the rest of the count, so
+    // the advances of the Latin letters, which make up most letters, are kept once found.
     struct Metrics {
         QFontMetricsF metrics;
         qint64 anyCharacter;
+        qreal height;
+        std::array<qreal, 0x180> latinAdvances; // NaN until asked for
+
+        qreal advance(QChar c) {
+            if (c.unicode() >= latinAdvances.size())
+                return metrics.horizontalAdvance(c);
+            qreal& known = latinAdvances[c.unicode()];
+            if (std::isnan(known))
+                known = metrics.horizontalAdvance(c);
+            return known;
+        }
     };
 
-    const Metrics& metricsFor(const QTextCharFormat& format, int formatIndex) {
-        auto found = m_byFormat.find(formatIndex);
-        if (found == m_byFormat.end()) {
-            const QFont font = format.font().resolve(m_defaultFont);
+    Metrics& metricsFor(const QTextFragment& run) {
+        Metrics*& byFormat = m_byFormat[run.charFormatIndex()];
+        if (!byFormat)
+            byFormat = &metricsFor(run.charFormat().font().resolve(m_defaultFont));
+        return *byFormat;
+    }
+
+    // Formats that differ only in colour or lines share their font's metrics: measuring a
+    // glyph's advance loads it from the font file every time.
+    Metrics& metricsFor(QFont font) {
+        font.setUnderline(false);
+        font.setOverline(false);
+        font.setStrikeOut(false);
+        Metrics*& byFont = m_byFont[font];
+        if (!byFont) {
             const QFontMetricsF metrics(font);
             const bool reshaped = (font.resolveMask() &
                                    (QFont::LetterSpacingResolved | QFont::WordSpacingResolved)) ||
@@ -107,15 +132,19 @@ private:
             // The widest glyph of the font itself, or two line heights, as a wide character or
             // a fallback font's glyph is counted.
             const qint64 widest = units(qMax(metrics.maxWidth(), 2 * metrics.height()));
-            found = m_byFormat.insert(formatIndex, Metrics{metrics, reshaped ? 0 : widest});
+            byFont = &m_metrics.emplace_back(
+                Metrics{metrics, reshaped ? 0 : widest, metrics.height(), {}});
+            byFont->latinAdvances.fill(qQNaN());
         }
-        return *found;
+        return *byFont;
     }
 
     QFont m_defaultFont;
     qreal m_tabStop;
     qreal m_tallest = 0;
-    QHash<int, Metrics> m_byFormat;
+    std::deque<Metrics> m_metrics; // stays in place as it grows
+    QHash<QFont, Metrics*> m_byFont;
+    QHash<int, Metrics*> m_byFormat;
 };
 
 // Whether every character of `text` has a width this can bound and breaks as Qt breaks it.
@@ -139,16 +168,16 @@ bool hasOnlyBoundedCharacters(const QString& text, bool customTabs) {
 class RunWalk {
 public:
     explicit RunWalk(const QTextBlock& block) {
+        const int blockStart = block.position();
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            const qsizetype start = fragment.position() - block.position();
-            m_runs.append(Run{start, start + fragment.length(), fragment.charFormat(),
-                              fragment.charFormatIndex()});
+            const qsizetype start = fragment.position() - blockStart;
+            m_runs.append(Run{start, start + fragment.length(), fragment});
         }
     }
-    // Calls f(run's format, its index, from, to) for the parts of [from, to) in each run.
-    // Walks on from where the last call began, so a paragraph whose pieces come in order is
-    // walked once whatever its number of runs.
+    // Calls f(run, from, to) for the parts of [from, to) in each run. Walks on from where the
+    // last call began, so a paragraph whose pieces come in order is walked once whatever its
+    // number of runs.
     template <typename F> void forEach(qsizetype from, qsizetype to, F&& f) {
         while (m_first > 0 && m_runs[m_first - 1].end > from)
             --m_first;
@@ -156,15 +185,14 @@ public:
             ++m_first;
         for (qsizetype i = m_first; i < m_runs.size() && m_runs[i].start < to; ++i) {
             const Run& run = m_runs[i];
-            f(run.format, run.formatIndex, qMax(from, run.start), qMin(to, run.end));
+            f(run.fragment, qMax(from, run.start), qMin(to, run.end));
         }
     }
 
 private:
     struct Run {
         qsizetype start, end;
-        QTextCharFormat format;
-        int formatIndex;
+        QTextFragment fragment;
     };
     QVarLengthArray<Run, 16> m_runs;
     qsizetype m_first = 0;
@@ -182,8 +210,13 @@ bool isBreakingSpace(QChar c) {
 class BreakPlaces {
 public:
     explicit BreakPlaces(const QString& text)
-        : m_text(text), m_lineBreaks(QTextBoundaryFinder::Line, text),
-          m_clusters(QTextBoundaryFinder::Grapheme, text) {}
+        : m_text(text), m_lineBreaks(QTextBoundaryFinder::Line, text) {
+        // Plain letters and signs and tabs are a cluster each; only other text needs the finder.
+        const bool plain = std::all_of(text.cbegin(), text.cend(),
+                                       [](QChar c) { return isPlain(c.unicode()) || c == u'\t'; });
+        if (!plain)
+            m_clusters.emplace(QTextBoundaryFinder::Grapheme, text);
+    }
 
     // The next place after the previous one; the text's end last. Not called after that.
     qsizetype next() {
@@ -192,7 +225,7 @@ public:
             m_lineBreak = nextBoundary(m_lineBreaks);
         while (m_afterSpace <= m_at && m_afterSpace < n) {
             const qsizetype clusterStart = m_clusterEnd;
-            m_clusterEnd = nextBoundary(m_clusters);
+            m_clusterEnd = m_clusters ? nextBoundary(*m_clusters) : m_clusterEnd + 1;
             if (m_clusterEnd == n || isBreakingSpace(m_text.at(clusterStart)))
                 m_afterSpace = m_clusterEnd;
         }
@@ -207,7 +240,8 @@ private:
     }
 
     const QString& m_text;
-    QTextBoundaryFinder m_lineBreaks, m_clusters;
+    QTextBoundaryFinder m_lineBreaks;
+    std::optional<QTextBoundaryFinder> m_clusters;
     qsizetype m_at = 0, m_lineBreak = 0, m_clusterEnd = 0, m_afterSpace = 0;
 };
 
@@ -223,27 +257,29 @@ bool mayBreakInsideWords(const QTextBlock& block, const QString& text, qint64 fi
     const bool hasTabs = text.contains(u'\t'); // a tab is as wide as the way to its stop
     const auto advances = [&](qsizetype from, qsizetype to) {
         qreal sum = 0;
-        runs.forEach(from, to,
-                     [&](const QTextCharFormat& format, int index, qsizetype a, qsizetype b) {
-                         sum += bounds.advance(QStringView(text).sliced(a, b - a), format, index);
-                     });
+        runs.forEach(from, to, [&](const QTextFragment& run, qsizetype a, qsizetype b) {
+            sum += bounds.advance(QStringView(text).sliced(a, b - a), run);
+        });
         return sum;
     };
     const auto fits = [&](qsizetype from, qsizetype to) {
         qint64 quick = 0;
-        runs.forEach(
-            from, to, [&](const QTextCharFormat& format, int index, qsizetype a, qsizetype b) {
-                const qint64 widest = bounds.anyCharacter(format, index);
-                quick = widest == 0 ? LLONG_MAX / 4 : qMin(LLONG_MAX / 4, quick + (b - a) * widest);
-            });
+        runs.forEach(from, to, [&](const QTextFragment& run, qsizetype a, qsizetype b) {
+            const qint64 widest = bounds.anyCharacter(run);
+            quick = widest == 0 ? LLONG_MAX / 4 : qMin(LLONG_MAX / 4, quick + (b - a) * widest);
+        });
         return (!hasTabs && quick <= narrowestLine) ||
                bounds.upperWidth(advances(from, to)) <= narrowestLine;
     };
 
+    // A paragraph that surely fits its first line is not broken at all.
+    const qsizetype n = text.size();
+    if (!text.contains(QChar::LineSeparator) && bounds.upperWidth(advances(0, n)) <= firstLine)
+        return false;
+
     // Lines start at the paragraph's start and after each line separator. While the text from
     // a line's start up to a break place surely fits that line, the line cannot end before it.
     BreakPlaces places(text);
-    const qsizetype n = text.size();
     qint64 lineLimit = firstLine;
     qreal lineAdvances = 0;
     bool onStartedLine = true;   // [lineStart, pieceStart) surely lies on the line started

@@ -259,6 +259,58 @@ private slots:
                              "El cuerpo tiene más de 100.000 párrafos; el máximo es 100.000.",
                      qPrintable(message));
     }
+
+    // A body whose JSON runs to megabytes comes out whole and in order, however the output is
+    // passed on while it is written.
+    void largeBodyComesOutWhole() {
+        QTemporaryDir dir;
+        Document doc(DocumentKind::CartaDocumentoCA);
+        QTextCursor cursor(doc.body());
+        QTextCharFormat bold;
+        bold.setFontWeight(QFont::Bold);
+        for (int i = 1; i <= 20000; ++i) {
+            if (i > 1)
+                cursor.insertBlock();
+            cursor.insertText(QString("Párrafo %1 con ").arg(i), QTextCharFormat());
+            cursor.insertText(QStringLiteral("énfasis"), bold);
+        }
+        const QString path = dir.filePath("larga.frd");
+        DocumentFile::SaveToFile(doc, path);
+
+        const Run run = inspect({path});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.out.size() > 4 * 1024 * 1024, QByteArray::number(run.out.size()));
+        QJsonParseError error;
+        const QJsonObject body =
+            QJsonDocument::fromJson(run.out, &error).object()["body"].toObject();
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        QCOMPARE(body["words"].toInt(), 80000);
+        const QJsonArray paragraphs = body["paragraphs"].toArray();
+        QCOMPARE(paragraphs.size(), 20000);
+        const QJsonArray lastRuns = paragraphs.last().toObject()["runs"].toArray();
+        QCOMPARE(lastRuns[0].toObject()["text"].toString(), QStringLiteral("Párrafo 20000 con "));
+        QCOMPARE(lastRuns[1].toObject()["text"].toString(), QStringLiteral("énfasis"));
+        QCOMPARE(lastRuns[1].toObject()["bold"].toBool(), true);
+        QCOMPARE(lastRuns[0].toObject()["bold"].toBool(), false);
+    }
+
+    // Output that cannot be written (a full disk) is an error, never a silent success.
+    void unwritableOutputIsAnError() {
+        QTemporaryDir dir;
+        Document doc(DocumentKind::CartaDocumentoCA);
+        doc.setText("Edit2", QStringLiteral("Juan Pérez"));
+        const QString path = dir.filePath("carta.frd");
+        DocumentFile::SaveToFile(doc, path);
+
+        QProcess process;
+        process.setStandardOutputFile("/dev/full");
+        process.start(APP_PATH, {"--inspect", path});
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 1);
+        QCOMPARE(QString::fromUtf8(process.readAllStandardError()).trimmed(),
+                 QStringLiteral("No se pudo escribir la salida."));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestInspect)
