@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QHash>
 #include <QIconEngine>
+#include <QMutex>
 #include <QPainter>
 #include <QPixmapCache>
 #include <memory>
@@ -117,6 +118,16 @@ QPixmap pixmap(const QString& path) {
         QPixmapCache::insert(path, picture);
     }
     return picture;
+}
+
+QImage image(const QString& path) {
+    static QMutex mutex;
+    static QHash<QString, QImage> images;
+    const QMutexLocker lock(&mutex);
+    auto it = images.find(path);
+    if (it == images.end())
+        it = images.insert(path, QImage(path));
+    return *it;
 }
 
 } // namespace ImageList

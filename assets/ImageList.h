@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 
@@ -22,5 +23,8 @@ QIcon icon(const QStringList& files);
 
 // A picture by resource path, loaded once and then shared by every drawing of it.
 QPixmap pixmap(const QString& path);
+// The same as an image, for painting from any thread (pages of a PDF painted in parallel);
+// pixmaps belong to the thread that shows windows.
+QImage image(const QString& path);
 
 } // namespace ImageList

@@ -19,6 +19,10 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QThread>
+#include <QThreadPool>
+#include <deque>
+#include <future>
 #include <utility>
 
 namespace {
@@ -126,11 +130,11 @@ done:
 }
 
 void paintPicture(QPainter& p, const FormObject& o) {
-    const QPixmap pixmap = ImageList::pixmap(o.image);
-    if (pixmap.isNull())
+    const QImage picture = ImageList::image(o.image);
+    if (picture.isNull())
         return;
     const QRectF r = rectOf(o);
-    const QSizeF image = pixmap.size(); // one pixel per unit
+    const QSizeF image = picture.size(); // one pixel per unit
     QRectF target;
     switch (o.pictureMode) {
     case PictureMode::SizedToImage:
@@ -148,7 +152,7 @@ void paintPicture(QPainter& p, const FormObject& o) {
     }
     p.save();
     p.setClipRect(r, Qt::IntersectClip);
-    p.drawPixmap(target, pixmap, QRectF(QPointF(0, 0), image));
+    p.drawImage(target, picture, QRectF(QPointF(0, 0), image));
     p.restore();
 }
 
@@ -295,33 +299,71 @@ void PdfBook::commit() {
     saveAtomically(finish(), m_path);
 }
 
-PdfFiles::PdfFiles(const PdfOptions& options, int pagesPerBatch)
-    : m_options(options), m_pagesPerBatch(qMax(1, pagesPerBatch)) {}
+namespace {
 
-PdfFiles::~PdfFiles() = default;
-
-void PdfFiles::add(const FormTemplate& form, const QString& path) {
-    if (!m_book)
-        m_book = std::make_unique<PdfBook>(path, m_options);
-    m_book->addPage(form);
-    m_paths.append(path);
-    if (m_paths.size() >= m_pagesPerBatch)
-        writeBatch();
-}
-
-void PdfFiles::commit() {
-    if (!m_paths.isEmpty())
-        writeBatch();
-}
-
-void PdfFiles::writeBatch() {
-    const std::unique_ptr<PdfBook> book = std::move(m_book);
-    const QStringList paths = std::exchange(m_paths, {});
-    const QList<QByteArray> pages = PdfSplit::splitPages(book->finish());
+// Paints the forms as pages of one PDF, splits it and saves each page to its path.
+void writeBatch(const QList<FormTemplate>& forms, const QStringList& paths,
+                const PdfOptions& options) {
+    PdfBook book(paths.first(), options);
+    for (const FormTemplate& form : forms)
+        book.addPage(form);
+    const QList<QByteArray> pages = PdfSplit::splitPages(book.finish());
     if (pages.size() != paths.size())
         throw AppError(QStringLiteral("Cannot create file \"%1\".").arg(paths.first()));
     for (qsizetype i = 0; i < pages.size(); ++i)
         saveAtomically(pages.at(i), paths.at(i));
+}
+
+} // namespace
+
+// Worker threads stay for the whole run: each keeps its own cache of loaded fonts.
+struct PdfFiles::Workers {
+    Workers() {
+        pool.setMaxThreadCount(qMax(1, QThread::idealThreadCount()));
+        pool.setExpiryTimeout(-1);
+    }
+    ~Workers() { pool.waitForDone(); }
+
+    // Waits for the oldest batch; rethrows what stopped it.
+    void finishOldest() {
+        std::future<void> oldest = std::move(running.front());
+        running.pop_front();
+        oldest.get();
+    }
+
+    QThreadPool pool;
+    std::deque<std::future<void>> running; // in the order the batches were started
+};
+
+PdfFiles::PdfFiles(const PdfOptions& options, int pagesPerBatch)
+    : m_options(options), m_pagesPerBatch(qMax(1, pagesPerBatch)),
+      m_workers(std::make_unique<Workers>()) {}
+
+PdfFiles::~PdfFiles() = default;
+
+void PdfFiles::add(const FormTemplate& form, const QString& path) {
+    m_forms.append(form);
+    m_paths.append(path);
+    if (m_paths.size() >= m_pagesPerBatch)
+        startBatch();
+}
+
+void PdfFiles::commit() {
+    if (!m_paths.isEmpty())
+        startBatch();
+    while (!m_workers->running.empty())
+        m_workers->finishOldest();
+}
+
+void PdfFiles::startBatch() {
+    // A batch a processor at most: the next waits for the oldest, whose error surfaces here.
+    while (qsizetype(m_workers->running.size()) >= m_workers->pool.maxThreadCount())
+        m_workers->finishOldest();
+    auto task = std::make_shared<std::packaged_task<void()>>(
+        [forms = std::exchange(m_forms, {}), paths = std::exchange(m_paths, {}),
+         options = m_options] { writeBatch(forms, paths, options); });
+    m_workers->running.push_back(task->get_future());
+    m_workers->pool.start([task] { (*task)(); });
 }
 
 void writePdf(const FormTemplate& form, const QString& path, const PdfOptions& options) {

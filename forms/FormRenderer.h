@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FormTemplate.h"
 #include "PdfOptions.h"
 
 #include <QImage>
@@ -7,7 +8,6 @@
 #include <QStringList>
 #include <memory>
 
-class FormTemplate;
 class QPainter;
 class QPagedPaintDevice;
 
@@ -59,24 +59,28 @@ private:
 // One PDF file per form, each complete and written atomically like writePdf's. The forms are
 // painted as pages of one PDF a batch at a time and the batch is then split into its pages, so
 // the fonts and the background are embedded once a batch rather than once a file: much faster
-// for the hundreds of letters of a merge, with the memory of one batch.
+// for the hundreds of letters of a merge. Batches are painted and written on worker threads, a
+// batch a processor, while the caller fills the next forms; memory stays that of a few batches.
 class PdfFiles {
 public:
-    explicit PdfFiles(const PdfOptions& options = PdfOptions(), int pagesPerBatch = 50);
+    explicit PdfFiles(const PdfOptions& options = PdfOptions(), int pagesPerBatch = 25);
+    // Waits for the batches still being written.
     ~PdfFiles();
-    // Paints the form; its file appears at `path` when its batch is written (at the latest on
-    // commit()). Throws AppError when an earlier file of the batch cannot be written.
+    // Takes the form to paint; its file appears at `path` when its batch is written (at the
+    // latest on commit()). Throws AppError when a file of an earlier batch could not be written.
     void add(const FormTemplate& form, const QString& path);
-    // Writes the forms still pending. Throws AppError when a file cannot be written; the files
-    // written before it stay complete.
+    // Writes the forms still pending and waits for every batch. Throws AppError when a file
+    // cannot be written; the files written before it stay complete.
     void commit();
 
 private:
-    void writeBatch();
+    struct Workers;
+    void startBatch();
     PdfOptions m_options;
     int m_pagesPerBatch;
-    std::unique_ptr<PdfBook> m_book;
+    QList<FormTemplate> m_forms;
     QStringList m_paths;
+    std::unique_ptr<Workers> m_workers;
 };
 
 // Writes the page as a PNG (or JPEG, by the name's ending) picture at `dpi`, atomically.

@@ -129,7 +129,9 @@ private slots:
     // holding its own recipient only, with the document information and embedded fonts; the
     // last, short batch is written on commit.
     void onePdfPerForm() {
-        const QStringList names = {"ALFARO", "BENÍTEZ", "CORDERO", "DÍAZ", "ESPINOSA"};
+        // Batches of two, painted on worker threads at once: each file holds its own form.
+        const QStringList names = {"ALFARO", "BENÍTEZ", "CORDERO", "DÍAZ",   "ESPINOSA", "FUNES",
+                                   "GÓMEZ",  "HERRERA", "IBARRA",  "JUÁREZ", "LÓPEZ"};
         PdfOptions options;
         options.title = QStringLiteral("Intimación");
         QTemporaryDir dir;
@@ -140,8 +142,7 @@ private slots:
             form.MuestraFondo(true);
             files.add(form, dir.filePath(name + ".pdf"));
         }
-        QVERIFY(QFile::exists(dir.filePath("CORDERO.pdf")));
-        QVERIFY(!QFile::exists(dir.filePath("ESPINOSA.pdf")));
+        QVERIFY(!QFile::exists(dir.filePath("LÓPEZ.pdf"))); // its batch is not full yet
         files.commit();
         for (const QString& name : names) {
             std::unique_ptr<Poppler::Document> pdf =
@@ -164,8 +165,8 @@ private slots:
         QTemporaryDir dir;
         FormRenderer::PdfFiles files(PdfOptions(), 2);
         files.add(filledTelegram(), dir.filePath("uno.pdf"));
-        QVERIFY_THROWS_EXCEPTION(AppError,
-                                 files.add(filledTelegram(), dir.filePath("no-existe/dos.pdf")));
+        files.add(filledTelegram(), dir.filePath("no-existe/dos.pdf"));
+        QVERIFY_THROWS_EXCEPTION(AppError, files.commit());
         QVERIFY(Poppler::Document::load(dir.filePath("uno.pdf")));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"uno.pdf"});
     }
