@@ -93,8 +93,10 @@ int runMerge(const QStringList& arguments) {
         std::optional<FormRenderer::PdfFiles> files;
         if (toPdf && !toFolder)
             book.emplace(output);
-        else if (toFolder)
+        else if (toFolder) {
             files.emplace();
+            files->planFor(table.rows.size());
+        }
         std::unique_ptr<QPrinter> device;
         QPainter painter;
         for (qsizetype i = 0; i < table.rows.size(); ++i) {

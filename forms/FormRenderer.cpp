@@ -341,6 +341,14 @@ PdfFiles::PdfFiles(const PdfOptions& options, int pagesPerBatch)
 
 PdfFiles::~PdfFiles() = default;
 
+void PdfFiles::planFor(qsizetype forms) {
+    const qsizetype workers = m_workers->pool.maxThreadCount();
+    const qsizetype rounds =
+        qMax<qsizetype>(1, (forms + workers * m_pagesPerBatch - 1) / (workers * m_pagesPerBatch));
+    const qsizetype batches = workers * rounds;
+    m_pagesPerBatch = int(qMax<qsizetype>(1, (forms + batches - 1) / batches));
+}
+
 void PdfFiles::add(const FormTemplate& form, const QString& path) {
     m_forms.append(form);
     m_paths.append(path);

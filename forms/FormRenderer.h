@@ -63,9 +63,13 @@ private:
 // batch a processor, while the caller fills the next forms; memory stays that of a few batches.
 class PdfFiles {
 public:
-    explicit PdfFiles(const PdfOptions& options = PdfOptions(), int pagesPerBatch = 25);
+    explicit PdfFiles(const PdfOptions& options = PdfOptions(), int pagesPerBatch = 50);
     // Waits for the batches still being written.
     ~PdfFiles();
+    // Evens the batches out for `forms` forms in all: as many batches of each processor, none
+    // bigger than the batch size given. Each batch embeds the fonts and pictures afresh, so
+    // batches stay large, but a last short batch would leave processors idle.
+    void planFor(qsizetype forms);
     // Takes the form to paint; its file appears at `path` when its batch is written (at the
     // latest on commit()). Throws AppError when a file of an earlier batch could not be written.
     void add(const FormTemplate& form, const QString& path);
