@@ -27,6 +27,7 @@ struct TemplateFont {
     QColor colour = Qt::black;
 
     QFont toFont() const;
+    bool operator==(const TemplateFont&) const = default;
 };
 
 enum class ObjectKind { Memo, RichText, Picture, Shape, Line, Gradient };
@@ -54,6 +55,8 @@ struct FormObject {
     QString image; // resource path
     // Shape.
     bool rounded = false;
+
+    bool operator==(const FormObject&) const = default;
 };
 
 // One printable one-page form: the drawing of the paper form and the data objects that one

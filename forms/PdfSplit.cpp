@@ -46,7 +46,8 @@ class Splitter {
 public:
     explicit Splitter(const QByteArray& pdf);
     qsizetype pageCount() const { return m_pages.size(); }
-    QByteArray page(qsizetype index);
+    // The pages of `stack` drawn over one another as a file of its own.
+    QByteArray page(const QList<qsizetype>& stack);
 
 private:
     Token next(qsizetype& pos) const {
@@ -290,8 +291,14 @@ Splitter::Splitter(const QByteArray& pdf) : m_pdf(pdf) {
     expect(m_nodes.contains(root));
 }
 
-QByteArray Splitter::page(qsizetype index) {
+QByteArray Splitter::page(const QList<qsizetype>& stack) {
+    expect(!stack.isEmpty() && std::all_of(stack.begin(), stack.end(), [this](qsizetype index) {
+        return index >= 0 && index < m_pages.size();
+    }));
+    const qsizetype index = stack.last();
+    const bool stacked = stack.size() > 1;
     const qint64 page = m_pages[index].first;
+    const Object& pageObject = object(page);
     const Object& node = object(m_pages[index].second);
     const Object& catalog = object(refAt(m_trailer, entry(m_trailer, "/Root")));
     const auto kept = [this](const Object& o, std::initializer_list<const char*> dropped) {
@@ -307,6 +314,28 @@ QByteArray Splitter::page(qsizetype index) {
     const QList<Range> nodeKept = kept(node, {"/Type", "/Kids", "/Count", "/Parent"});
     const QList<Range> catalogKept = kept(catalog, {"/Type", "/Pages"});
     const Range info = entry(m_trailer, "/Info");
+
+    // In a stack each page becomes a form: its content stream with the page's resources and
+    // media box as its own.
+    struct Layer {
+        const Object* page;
+        qint64 content;
+        Range resources, mediaBox;
+    };
+    QList<Layer> layers;
+    QHash<qint64, qsizetype> layerOfContent;
+    if (stacked) {
+        for (const qsizetype i : stack) {
+            const Object& o = object(m_pages[i].first);
+            const Layer layer{&o, refAt(o, entry(o, "/Contents")), entry(o, "/Resources"),
+                              entry(o, "/MediaBox")};
+            expect(layer.resources.first >= 0 && layer.mediaBox.first >= 0 &&
+                   object(layer.content).dataBegin >= 0 && !m_pageSet.contains(layer.content) &&
+                   !m_nodes.contains(layer.content) && !layerOfContent.contains(layer.content));
+            layerOfContent.insert(layer.content, layers.size());
+            layers.append(layer);
+        }
+    }
 
     // Numbers everything the page reaches from 1: the page and what it uses first, then what
     // the node, the catalog and the information need. The page tree's nodes become the new
@@ -331,6 +360,16 @@ QByteArray Splitter::page(qsizetype index) {
             follow(o, {0, o.tokens.size()});
         }
     };
+    if (stacked) {
+        done = 1; // the page's own contents and resources are its layer's
+        for (const Range& e : kept(pageObject, {"/Contents", "/Resources"}))
+            follow(pageObject, e);
+        for (const Layer& layer : layers) {
+            follow(*layer.page, entry(*layer.page, "/Contents"));
+            follow(*layer.page, layer.resources);
+            follow(*layer.page, layer.mediaBox);
+        }
+    }
     followAll();
     for (const Range& e : nodeKept)
         follow(node, e);
@@ -339,7 +378,9 @@ QByteArray Splitter::page(qsizetype index) {
     if (info.first >= 0)
         follow(m_trailer, info);
     followAll();
-    const qint64 pages = order.size() + 1, root = order.size() + 2;
+    // A stack has one more object: the page's content, which calls the forms in turn.
+    const qint64 calls = stacked ? order.size() + 1 : 0;
+    const qint64 pages = order.size() + (stacked ? 2 : 1), root = pages + 1;
     const qint64 infoNumber = info.first >= 0 ? renumber.value(refAt(m_trailer, info)) : root + 1;
     expect(infoNumber > 0);
 
@@ -356,6 +397,7 @@ QByteArray Splitter::page(qsizetype index) {
         return written.append(
             QByteArrayView(m_pdf).sliced(copied, o.tokens[range.second - 1].end - copied));
     };
+    const auto layerName = [](qsizetype i) { return "/CvCapa" + QByteArray::number(i + 1); };
     QByteArray out = m_header + "\n%\xE2\xE3\xCF\xD3\n";
     QList<qsizetype> offsets;
     const auto start = [&] {
@@ -365,12 +407,39 @@ QByteArray Splitter::page(qsizetype index) {
     for (const qint64 old : order) {
         const Object& o = object(old);
         start();
-        out += rewritten(o, {0, o.tokens.size()});
+        if (stacked && old == page) {
+            out += "<<\n";
+            for (const Range& e : kept(o, {"/Contents", "/Resources"}))
+                out += rewritten(o, e) + '\n';
+            out += "/Contents " + QByteArray::number(calls) + " 0 R\n/Resources << /XObject <<";
+            for (qsizetype i = 0; i < layers.size(); ++i)
+                out += ' ' + layerName(i) + ' ' +
+                       QByteArray::number(renumber.value(layers[i].content)) + " 0 R";
+            out += " >> >>\n>>";
+        } else if (layerOfContent.contains(old)) {
+            const Layer& layer = layers[layerOfContent.value(old)];
+            out += "<<\n/Type /XObject\n/Subtype /Form\n/BBox " +
+                   rewritten(*layer.page, layer.mediaBox) + "\n/Resources " +
+                   rewritten(*layer.page, layer.resources) + '\n';
+            for (const Range& e : kept(o, {"/Type", "/Subtype", "/BBox", "/Resources"}))
+                out += rewritten(o, e) + '\n';
+            out += ">>";
+        } else {
+            out += rewritten(o, {0, o.tokens.size()});
+        }
         if (o.dataBegin >= 0)
             out.append("\nstream\n")
                 .append(QByteArrayView(m_pdf).sliced(o.dataBegin, o.dataSize))
                 .append("\nendstream");
         out += "\nendobj\n";
+    }
+    if (stacked) {
+        QByteArray content;
+        for (qsizetype i = 0; i < layers.size(); ++i)
+            content += "q " + layerName(i) + " Do Q\n";
+        start();
+        out += "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content +
+               "endstream\nendobj\n";
     }
     start();
     out += "<<\n/Type /Pages\n/Kids [1 0 R]\n/Count 1\n";
@@ -403,7 +472,15 @@ QList<QByteArray> splitPages(const QByteArray& pdf) {
     Splitter splitter(pdf);
     QList<QByteArray> pages;
     for (qsizetype i = 0; i < splitter.pageCount(); ++i)
-        pages.append(splitter.page(i));
+        pages.append(splitter.page({i}));
+    return pages;
+}
+
+QList<QByteArray> stackPages(const QByteArray& pdf, const QList<QList<qsizetype>>& stacks) {
+    Splitter splitter(pdf);
+    QList<QByteArray> pages;
+    for (const QList<qsizetype>& stack : stacks)
+        pages.append(splitter.page(stack));
     return pages;
 }
 

@@ -16,4 +16,12 @@ namespace PdfSplit {
 // identifier. Throws AppError when `pdf` is not such a file.
 QList<QByteArray> splitPages(const QByteArray& pdf);
 
+// Pages of `pdf` drawn over one another: output i shows the pages `stacks[i]` lists, painted
+// in that order, as if all had been painted on one page. Each page of a stack becomes a form
+// XObject the output page calls in turn, so drawings many outputs share (a form's background)
+// are painted and compressed once, not once a page. A stack of one page gives that page as
+// splitPages does; the last page of a stack lends the output its page entries. Throws
+// AppError when `pdf` is not a QPdfWriter file or a stack is empty or names no page of it.
+QList<QByteArray> stackPages(const QByteArray& pdf, const QList<QList<qsizetype>>& stacks);
+
 } // namespace PdfSplit

@@ -11,6 +11,8 @@
 #include <memory>
 #include <poppler-qt6.h>
 
+Q_DECLARE_METATYPE(DocumentKind)
+
 namespace {
 
 FormTemplate filledTelegram() {
@@ -156,6 +158,67 @@ private slots:
             QCOMPARE(pdf->info("Author"), QString("CORREO - VELDORAN"));
             for (const Poppler::FontInfo& font : pdf->fonts())
                 QVERIFY2(font.isEmbedded(), qPrintable(font.name()));
+        }
+    }
+
+    // A batch's files look exactly like the forms' own exports, their shared background
+    // painted once a batch and drawn under each page, in layers where the forms' data lies
+    // under a later part of it.
+    void onePdfPerFormLooksLikeItsOwnExport_data() {
+        QTest::addColumn<DocumentKind>("kind");
+        QTest::addColumn<bool>("conFondo");
+        QTest::addColumn<bool>("underPicture"); // the first field moved under a later picture
+        QTest::newRow("telegrama") << DocumentKind::Telegrama << true << false;
+        QTest::newRow("correo argentino") << DocumentKind::CartaDocumentoCA << true << false;
+        QTest::newRow("oca") << DocumentKind::CartaDocumentoOCA << true << false;
+        QTest::newRow("andreani") << DocumentKind::CartaDocumentoAndreani << true << false;
+        QTest::newRow("sin fondo") << DocumentKind::CartaDocumentoCA << false << false;
+        QTest::newRow("a field under a picture") << DocumentKind::CartaDocumentoCA << true << true;
+    }
+    void onePdfPerFormLooksLikeItsOwnExport() {
+        QFETCH(DocumentKind, kind);
+        QFETCH(bool, conFondo);
+        QFETCH(bool, underPicture);
+        const QByteArray body = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Intimo a usted "
+                                "a \\b regularizar\\b0  mi situaci\\'f3n laboral.\\par}";
+        QList<FormTemplate> forms;
+        for (const QString& name : {QStringLiteral("ALFARO"), QStringLiteral("BENÍTEZ")}) {
+            FormTemplate form = FormTemplate::forKind(kind);
+            const FormObject* field = form.dataMemos().first();
+            form.setMemoText(field->Name, name + QStringLiteral(" SA"));
+            form.setRichText(body, form.find(u"RTFCarta")->Width);
+            if (underPicture) {
+                // The form's last picture is drawn after the field and must cover it.
+                const auto picture =
+                    std::find_if(form.objects().crbegin(), form.objects().crend(),
+                                 [](const FormObject& o) { return o.kind == ObjectKind::Picture; });
+                QVERIFY(picture != form.objects().crend());
+                QVERIFY(form.objects().indexOf(*picture) >
+                        form.objects().indexOf(*form.find(field->Name)));
+                form.setPosition(field->Name, picture->Left + 4, picture->Top + 4);
+            }
+            form.MuestraFondo(conFondo);
+            forms.append(form);
+        }
+        QTemporaryDir dir;
+        FormRenderer::PdfFiles files(PdfOptions(), 2);
+        for (int i = 0; i < forms.size(); ++i)
+            files.add(forms[i], dir.filePath(QString("lote-%1.pdf").arg(i)));
+        files.commit();
+        for (int i = 0; i < forms.size(); ++i) {
+            const QString single = dir.filePath(QString("sola-%1.pdf").arg(i));
+            FormRenderer::writePdf(forms[i], single);
+            const QString batched = dir.filePath(QString("lote-%1.pdf").arg(i));
+            QCOMPARE(fileBytes(batched).contains("/Subtype /Form"), conFondo);
+            std::unique_ptr<Poppler::Document> expected = Poppler::Document::load(single);
+            std::unique_ptr<Poppler::Document> actual = Poppler::Document::load(batched);
+            QVERIFY(expected && actual);
+            QCOMPARE(actual->numPages(), 1);
+            const QImage want = expected->page(0)->renderToImage(100, 100);
+            const QImage got = actual->page(0)->renderToImage(100, 100);
+            QVERIFY(!want.isNull());
+            QVERIFY2(got == want, qPrintable(QString("page %1 looks different").arg(i)));
+            QVERIFY(actual->page(0)->text(QRectF()).contains(i == 0 ? "ALFARO SA" : "BENÍTEZ SA"));
         }
     }
 

@@ -273,6 +273,63 @@ private slots:
         }
     }
 
+    // Pages stacked over one another make one page that looks like all of them painted on it
+    // in turn, each kept once as a form; a stack of one page is that page as splitting makes it.
+    void stacksPagesAsForms() {
+        const QList<QByteArray> split = PdfSplit::splitPages(m_book);
+        const QList<QByteArray> stacked = PdfSplit::stackPages(m_book, {{0, 1}, {2}});
+        QCOMPARE(stacked.size(), 2);
+        QCOMPARE(stacked[1], split[2]);
+        checkCrossReferences(stacked[0]);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(stacked[0].count("/Subtype /Form"), 2);
+        QCOMPARE(stacked[0].count("/Subtype /Image"), split[0].count("/Subtype /Image"));
+
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        {
+            QPdfWriter writer(&buffer);
+            writer.setPageSize(QPageSize(QPageSize::A4));
+            writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+            writer.setResolution(1200);
+            QPainter painter(&writer);
+            FormRenderer::paintPage(letterTo(kRecipients[0]), writer, painter);
+            FormRenderer::paintPage(letterTo(kRecipients[1]), writer, painter);
+        }
+        std::unique_ptr<Poppler::Document> both = Poppler::Document::loadFromData(buffer.data());
+        std::unique_ptr<Poppler::Document> pdf = Poppler::Document::loadFromData(stacked[0]);
+        QVERIFY(both && pdf);
+        QCOMPARE(pdf->numPages(), 1);
+        const QString text = pdf->page(0)->text(QRectF());
+        QVERIFY(text.contains(kRecipients[0]) && text.contains(kRecipients[1]));
+        QVERIFY(!text.contains(kRecipients[2]));
+        QCOMPARE(rendered(*pdf, 0), rendered(*both, 0));
+        for (const Poppler::FontInfo& font : pdf->fonts())
+            QVERIFY2(font.isEmbedded(), qPrintable(font.name()));
+        // What stacking makes splits again, into itself.
+        const QList<QByteArray> again = PdfSplit::splitPages(stacked[0]);
+        QCOMPARE(again.size(), 1);
+        QCOMPARE(PdfSplit::splitPages(again[0]), again);
+    }
+
+    // A stack that names no page, or pages that cannot become forms, gets the error.
+    void badStacksThrow_data() {
+        QTest::addColumn<QByteArray>("pdf");
+        QTest::addColumn<QList<qsizetype>>("stack");
+        QTest::newRow("empty stack") << m_book << QList<qsizetype>{};
+        QTest::newRow("before the first page") << m_book << QList<qsizetype>{-1, 0};
+        QTest::newRow("past the last page") << m_book << QList<qsizetype>{0, 3};
+        QTest::newRow("a page twice") << m_book << QList<qsizetype>{1, 1};
+        QTest::newRow("pages without resources")
+            << handWritten(kTwoPages) << QList<qsizetype>{0, 1};
+    }
+    void badStacksThrow() {
+        QFETCH(QByteArray, pdf);
+        QFETCH(QList<qsizetype>, stack);
+        QVERIFY_THROWS_EXCEPTION(AppError, PdfSplit::stackPages(pdf, {stack}));
+    }
+
     // Damaged or foreign bytes get the error, never a crash or a half-made file.
     void damagedInputThrows_data() {
         QTest::addColumn<QByteArray>("bytes");
