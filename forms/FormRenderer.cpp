@@ -465,8 +465,9 @@ void PdfFiles::commit() {
 }
 
 void PdfFiles::startBatch() {
-    // A batch a processor at most: the next waits for the oldest, whose error surfaces here.
-    while (qsizetype(m_workers->running.size()) >= m_workers->pool.maxThreadCount())
+    // Two batches a processor at most, one painted and one waiting, so that no processor waits
+    // for the next forms: the next batch waits for the oldest, whose error surfaces here.
+    while (qsizetype(m_workers->running.size()) >= 2 * m_workers->pool.maxThreadCount())
         m_workers->finishOldest();
     auto task = std::make_shared<std::packaged_task<void()>>(
         [forms = std::exchange(m_forms, {}), paths = std::exchange(m_paths, {}),

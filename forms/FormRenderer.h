@@ -63,10 +63,10 @@ private:
 // batch a processor, while the caller fills the next forms; memory stays that of a few batches.
 class PdfFiles {
 public:
-    explicit PdfFiles(const PdfOptions& options = PdfOptions(), int pagesPerBatch = 50);
+    explicit PdfFiles(const PdfOptions& options = PdfOptions(), int pagesPerBatch = 32);
     // Waits for the batches still being written.
     ~PdfFiles();
-    // Evens the batches out for `forms` forms in all: as many batches of each processor, none
+    // Evens the batches out for `forms` forms in all: as many batches for each processor, none
     // bigger than the batch size given. Each batch embeds the fonts and pictures afresh, so
     // batches stay large, but a last short batch would leave processors idle.
     void planFor(qsizetype forms);
