@@ -23,7 +23,6 @@
 #include <QThreadPool>
 #include <deque>
 #include <future>
-#include <optional>
 #include <utility>
 
 namespace {
@@ -437,7 +436,7 @@ struct PdfFiles::Workers {
 };
 
 PdfFiles::PdfFiles(const PdfOptions& options, int pagesPerBatch)
-    : m_options(options), m_pagesPerBatch(qMax(1, pagesPerBatch)),
+    : m_options(options), m_largestBatch(qMax(1, pagesPerBatch)), m_pagesPerBatch(m_largestBatch),
       m_workers(std::make_unique<Workers>()) {}
 
 PdfFiles::~PdfFiles() = default;
@@ -445,7 +444,7 @@ PdfFiles::~PdfFiles() = default;
 void PdfFiles::planFor(qsizetype forms) {
     const qsizetype workers = m_workers->pool.maxThreadCount();
     const qsizetype rounds =
-        qMax<qsizetype>(1, (forms + workers * m_pagesPerBatch - 1) / (workers * m_pagesPerBatch));
+        qMax<qsizetype>(1, (forms + workers * m_largestBatch - 1) / (workers * m_largestBatch));
     const qsizetype batches = workers * rounds;
     m_pagesPerBatch = int(qMax<qsizetype>(1, (forms + batches - 1) / batches));
 }

@@ -59,8 +59,8 @@ private:
 // One PDF file per form, each complete and written atomically like writePdf's. The forms are
 // painted as pages of one PDF a batch at a time and the batch is then split into its pages, so
 // the fonts and the background are embedded once a batch rather than once a file: much faster
-// for the hundreds of letters of a merge. Batches are painted and written on worker threads, a
-// batch a processor, while the caller fills the next forms; memory stays that of a few batches.
+// for the hundreds of letters of a merge. Batches are painted and written on worker threads,
+// one a processor, while the caller fills the next forms; memory stays that of a few batches.
 class PdfFiles {
 public:
     explicit PdfFiles(const PdfOptions& options = PdfOptions(), int pagesPerBatch = 32);
@@ -81,6 +81,7 @@ private:
     struct Workers;
     void startBatch();
     PdfOptions m_options;
+    const int m_largestBatch;
     int m_pagesPerBatch;
     QList<FormTemplate> m_forms;
     QStringList m_paths;
