@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-const QList<CommandSpec>& commandTable() {
-    static const QList<CommandSpec> table = {
+const QList<CommandInfo>& commandTable() {
+    static const QList<CommandInfo> table = {
         {"ActCopy", "Copiar", "Editar", "", 1, 1},
         {"ActPaste", "Pegar", "Editar", "", 10, 10},
         {"ActCut", "Cortar", "Editar", "", 2, 2},
@@ -32,15 +32,15 @@ const QList<CommandSpec>& commandTable() {
         {"ActConfigMargen", "Fija márgenes", "Archivo", "", 17, 17},
         {"ActSoporte", "Soporte", "Ayuda", "", 19, 19},
         {"ActNovedades", "Novedades", "Ayuda", "", 18, 18},
-        // Our own: one letter to the rows of a data file.
-        {"ActCombinar", "Combinar correspondencia…", "Archivo",
+        // Merges the letter on the tab shown with the rows of a data file.
+        {"actionMerge", "Combinar correspondencia…", "Archivo",
          "Una carta a muchos destinatarios, desde una planilla (CSV)", 20, 20},
     };
     return table;
 }
 
-const CommandSpec& commandSpec(const QString& name) {
-    for (const CommandSpec& command : commandTable())
+const CommandInfo& commandInfo(const QString& name) {
+    for (const CommandInfo& command : commandTable())
         if (command.name == name)
             return command;
     throw std::out_of_range("unknown command");

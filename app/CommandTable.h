@@ -6,7 +6,7 @@
 // The main window's commands: name, caption, category, hint and icons, as the menus, the
 // toolbar and the welcome pictures show them. Icon indexes refer to the 32×32 command set and
 // the 16×16 menu set (the two number the OCA and Andreani marks the other way round).
-struct CommandSpec {
+struct CommandInfo {
     QString name;
     QString caption;
     QString category;
@@ -15,5 +15,5 @@ struct CommandSpec {
     int icon16 = -1;
 };
 
-const QList<CommandSpec>& commandTable();
-const CommandSpec& commandSpec(const QString& name);
+const QList<CommandInfo>& commandTable();
+const CommandInfo& commandInfo(const QString& name);

@@ -10,7 +10,7 @@
 #include "FormPrinter.h"
 #include "FormRenderer.h"
 #include "FormTemplate.h"
-#include "Genera.h"
+#include "FillForm.h"
 #include "SettingsStore.h"
 #include "TestPage.h"
 
@@ -53,7 +53,7 @@ void forEachFilledForm(const QStringList& paths, std::optional<DocumentKind> cho
         {
             Document document(kind);
             DocumentFile::LoadFromFile(document, paths.at(i));
-            GeneraFormulario(form, document, kindSpec(kind).editorSize.width(), store, conFondo);
+            fillForm(form, document, kindInfo(kind).editorSize.width(), store, conFondo);
         }
         use(i, form);
     }
@@ -111,7 +111,7 @@ int runExport(const QStringList& arguments) {
         try {
             FormTemplate form = FormTemplate::forKind(*chosen);
             FieldPositions::AplicaMargenes(form, SettingsStore());
-            const FormTemplate page = PaginaDePrueba(form);
+            const FormTemplate page = testPageFor(form);
             if (pdf)
                 FormRenderer::writePdf(page, output, page.Name);
             else

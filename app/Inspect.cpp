@@ -213,7 +213,7 @@ void writeDocumentJson(Document& doc, std::FILE* sink) {
     json.beginObject();
     json.key("body");
     json.beginObject();
-    json.member("band", QString::fromUtf8(wordBandSpec(wordBand(words)).name));
+    json.member("band", QString::fromUtf8(wordBandInfo(wordBand(words)).name));
     json.key("paragraphs");
     writeParagraphs(json, body);
     json.member("text", bodyText);

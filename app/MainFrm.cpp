@@ -2,21 +2,21 @@
 
 #include "AboutFrm.h"
 #include "BodyEditor.h"
-#include "CombinarFrm.h"
 #include "CommandTable.h"
 #include "DocumentoAndreaniFrame.h"
 #include "DocumentoFrame.h"
 #include "DocumentoOCAFrame.h"
 #include "ErrorBox.h"
 #include "FieldPositions.h"
+#include "FillForm.h"
 #include "Fonts.h"
 #include "FormPrinter.h"
 #include "FormRenderer.h"
 #include "FormTemplate.h"
-#include "Genera.h"
 #include "ImageList.h"
 #include "Margenes2Frm.h"
-#include "PdfOptionsFrm.h"
+#include "MergeDialog.h"
+#include "PdfOptionsDialog.h"
 #include "SelEmpresaFrm.h"
 #include "SettingsStore.h"
 #include "ShellOpen.h"
@@ -48,7 +48,7 @@ namespace {
 
 const QString kTitlePrefix = QStringLiteral("VELDORAN - CORREO ");
 
-QIcon commandIcon(const CommandSpec& command) {
+QIcon commandIcon(const CommandInfo& command) {
     return ImageList::icon(QStringList{ImageList::path(ImageList::kCommands32, command.icon32),
                                        ImageList::path(ImageList::kMenu16, command.icon16)});
 }
@@ -81,7 +81,7 @@ void TfrmMain::setDialogs(TfrmSelEmpresa* dialog, TfrmAbout* box) {
 }
 
 QAction* TfrmMain::addCommand(const QString& name, void (TfrmMain::*handler)()) {
-    const CommandSpec& command = commandSpec(name);
+    const CommandInfo& command = commandInfo(name);
     auto* action = new QAction(commandIcon(command), command.caption, this);
     action->setObjectName(command.name);
     action->setToolTip(hintText(command.hint));
@@ -118,7 +118,7 @@ void TfrmMain::createCommands() {
     addCommand(QStringLiteral("ActConfigMargen"), &TfrmMain::ActConfigMargenExecute);
     addCommand(QStringLiteral("ActSoporte"), &TfrmMain::ActSoporteExecute);
     addCommand(QStringLiteral("ActNovedades"), &TfrmMain::ActNovedadesExecute);
-    addCommand(QStringLiteral("ActCombinar"), &TfrmMain::ActCombinarExecute);
+    addCommand(QStringLiteral("actionMerge"), &TfrmMain::openMergeDialog);
     for (const char* form :
          {"ActTelegrama", "ActCartaDocumento", "ActOCACartaDoc", "ActAndreaniCartaDoc"})
         m_commands.value(QString::fromLatin1(form))->setCheckable(true);
@@ -140,7 +140,7 @@ void TfrmMain::createMenus() {
         file->addMenu(QIcon(ImageList::path(ImageList::kMenu16, 5)), QStringLiteral("Exportar"));
     add(exportMenu, "ActExportPDF");
     add(exportMenu, "ActExportPDFFondo");
-    add(file, "ActCombinar");
+    add(file, "actionMerge");
     file->addSeparator();
     add(file, "ActConfigMargen");
     file->addSeparator();
@@ -220,7 +220,7 @@ void TfrmMain::createTabs() {
                           int designWidth) {
         auto* page = new QWidget;
         page->setObjectName(QString::fromLatin1(pageName));
-        PageControl1->addTab(page, kindSpec(kind).tabCaption);
+        PageControl1->addTab(page, kindInfo(kind).tabCaption);
         m_formTabs.append({kind,
                            m_commands.value(QString::fromLatin1(commandName)),
                            page,
@@ -550,7 +550,7 @@ void TfrmMain::setSettingsStore(std::unique_ptr<SettingsStore> store) {
     m_store = std::move(store);
 }
 
-SettingsStore& TfrmMain::JvAppRegistryStorage1() {
+SettingsStore& TfrmMain::settingsStore() {
     if (!m_store)
         m_store = std::make_unique<SettingsStore>();
     return *m_store;
@@ -566,7 +566,7 @@ FormTemplate& TfrmMain::formTemplate(DocumentKind kind) {
 void TfrmMain::ActConfigMargenExecute() {
     if (!configCarta) {
         configCarta = new TfrmConfigCarta2(
-            JvAppRegistryStorage1(),
+            settingsStore(),
             [this](DocumentKind kind) -> const FormTemplate& { return formTemplate(kind); }, this);
         configCarta->information = [this](const QString& title, const QString& text) {
             m_prompter.information(title, text);
@@ -605,8 +605,23 @@ void TfrmMain::ActExportPDFFondoExecute() {
 
 void TfrmMain::outputCommand(bool conFondo, bool enPdf) {
     // The kind of the tab shown; on the welcome tab nothing happens.
-    if (const FormTab* tab = activeFormTab())
-        genera(tab->kind, conFondo, enPdf);
+    const FormTab* tab = activeFormTab();
+    if (!tab)
+        return;
+    switch (tab->kind) {
+    case DocumentKind::Telegrama:
+        GeneraTelegrama(conFondo, enPdf);
+        break;
+    case DocumentKind::CartaDocumentoCA:
+        GeneraCartaCA(conFondo, enPdf);
+        break;
+    case DocumentKind::CartaDocumentoOCA:
+        GeneraCartaOCA(conFondo, enPdf);
+        break;
+    case DocumentKind::CartaDocumentoAndreani:
+        GeneraCartaAndreani(conFondo, enPdf);
+        break;
+    }
 }
 
 void TfrmMain::GeneraTelegrama(bool ConFondo, bool EnPDF) {
@@ -629,8 +644,7 @@ void TfrmMain::genera(DocumentKind kind, bool conFondo, bool enPdf) {
     TFrameBase* source = panel(kind);
     source->commitTypedInput();
     FormTemplate& form = formTemplate(kind);
-    GeneraFormulario(form, source->document(), source->Editor->width(), JvAppRegistryStorage1(),
-                     conFondo);
+    fillForm(form, source->document(), source->Editor->width(), settingsStore(), conFondo);
     if (enPdf)
         exportPdf(form);
     else
@@ -641,7 +655,7 @@ void TfrmMain::showPreview(const FormTemplate& form) {
     QPrinter printer(QPrinter::HighResolution);
     setUpFormPrinter(printer, form.Name);
     QPrintPreviewDialog preview(&printer, this);
-    preview.setObjectName(QStringLiteral("frxPreview"));
+    preview.setObjectName(QStringLiteral("printPreview"));
     preview.setWindowTitle(QStringLiteral("Vista previa"));
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&form](QPrinter* device) {
         QPainter painter(device);
@@ -655,7 +669,7 @@ void TfrmMain::showPreview(const FormTemplate& form) {
     if (auto* toolbar = preview.findChild<QToolBar*>()) {
         QAction* exportAction = toolbar->addAction(ImageList::icon(ImageList::kCommands32, 15),
                                                    QStringLiteral("Exportar"));
-        exportAction->setObjectName(QStringLiteral("ActPreviewExport"));
+        exportAction->setObjectName(QStringLiteral("exportPageAction"));
         exportAction->setToolTip(QStringLiteral("Exportar la página a PDF, PNG o JPG"));
         connect(exportAction, &QAction::triggered, &preview, [this, &form, &preview] {
             runGuarded(m_prompter, [this, &form, &preview] { exportPage(form, &preview); });
@@ -688,7 +702,7 @@ void TfrmMain::exportPage(const FormTemplate& form, QWidget* parent) {
 void TfrmMain::exportPdf(const FormTemplate& form) {
     // The options first, then the file: cancelling either writes nothing.
     if (!pdfOptions)
-        pdfOptions = new TfrmPdfOptions(this);
+        pdfOptions = new PdfOptionsDialog(this);
     pdfOptions->setOptions(frxPDFExport1);
     m_prompter.showModal(*pdfOptions);
     if (pdfOptions->result() != QDialog::Accepted)
@@ -711,7 +725,7 @@ void TfrmMain::exportPdf(const FormTemplate& form) {
 void TfrmMain::writePdfShowingProgress(const FormTemplate& form, const QString& path) {
     QProgressDialog progress(QStringLiteral("Exportando \"%1\"...").arg(QFileInfo(path).fileName()),
                              QString(), 0, 1, this);
-    progress.setObjectName(QStringLiteral("frxProgress"));
+    progress.setObjectName(QStringLiteral("pdfProgress"));
     progress.setWindowTitle(QStringLiteral("Exportar PDF"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(0);
@@ -722,17 +736,17 @@ void TfrmMain::writePdfShowingProgress(const FormTemplate& form, const QString& 
     progress.setValue(1);
 }
 
-void TfrmMain::ActCombinarExecute() {
+void TfrmMain::openMergeDialog() {
     // The letter of the tab shown; on the welcome tab nothing happens.
     const FormTab* tab = activeFormTab();
     if (!tab)
         return;
     TFrameBase* source = panel(tab->kind);
     source->commitTypedInput();
-    if (!combinar)
-        combinar = new TfrmCombinar(m_prompter, this);
-    combinar->setLetter(&source->document(), &JvAppRegistryStorage1());
-    m_prompter.showModal(*combinar);
+    if (!mergeDialog)
+        mergeDialog = new MergeDialog(m_prompter, this);
+    mergeDialog->setLetter(&source->document(), &settingsStore());
+    m_prompter.showModal(*mergeDialog);
 }
 
 int TfrmMain::SeleccionaEmpresa() {

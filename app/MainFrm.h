@@ -22,9 +22,9 @@ class TFrameTelegrama;
 class FormTemplate;
 class SettingsStore;
 class TfrmAbout;
-class TfrmCombinar;
+class MergeDialog;
 class TfrmConfigCarta2;
-class TfrmPdfOptions;
+class PdfOptionsDialog;
 class TfrmSelEmpresa;
 
 // The main window: the toolbar, the menus, the welcome tab and one tab per form, each holding
@@ -40,7 +40,7 @@ public:
     void setDialogs(TfrmSelEmpresa* selEmpresa, TfrmAbout* about);
     // The field positions' store: the user's unless one is given (the tests give a scratch one).
     void setSettingsStore(std::unique_ptr<SettingsStore> store);
-    SettingsStore& JvAppRegistryStorage1();
+    SettingsStore& settingsStore();
     // The printable form of a kind, read the first time it is needed and kept for the run:
     // the positions a print gives its fields stay on it.
     FormTemplate& formTemplate(DocumentKind kind);
@@ -88,8 +88,8 @@ public:
     TfrmSelEmpresa* selEmpresa = nullptr;
     TfrmAbout* about = nullptr;
     TfrmConfigCarta2* configCarta = nullptr; // built the first time "Fija márgenes" runs
-    TfrmPdfOptions* pdfOptions = nullptr;    // built at the first PDF export
-    TfrmCombinar* combinar = nullptr;        // built at the first merge
+    PdfOptionsDialog* pdfOptions = nullptr;    // built at the first PDF export
+    MergeDialog* mergeDialog = nullptr;        // built at the first merge
     // The PDF export's options, as last accepted in its dialog; kept for the run.
     PdfOptions frxPDFExport1;
     bool firstime = true;
@@ -115,7 +115,7 @@ public:
     void ActImprimirSinFondoExecute();
     void ActExportPDFExecute();
     void ActExportPDFFondoExecute();
-    void ActCombinarExecute();
+    void openMergeDialog();
     // Filling a kind's form from its panel, then the preview or a PDF file.
     void GeneraTelegrama(bool ConFondo, bool EnPDF);
     void GeneraCartaCA(bool ConFondo, bool EnPDF);

@@ -10,7 +10,7 @@
 #include "FormPrinter.h"
 #include "FormRenderer.h"
 #include "FormTemplate.h"
-#include "Genera.h"
+#include "FillForm.h"
 #include "Merge.h"
 #include "SettingsStore.h"
 
@@ -88,7 +88,7 @@ int runMerge(const QStringList& arguments) {
         }
 
         const SettingsStore store;
-        const int editorWidth = kindSpec(*kind).editorSize.width();
+        const int editorWidth = kindInfo(*kind).editorSize.width();
         std::optional<FormRenderer::PdfBook> book;
         std::optional<FormRenderer::PdfFiles> files;
         if (toPdf && !toFolder)
@@ -105,7 +105,7 @@ int runMerge(const QStringList& arguments) {
             for (const QString& warning : warnings)
                 printError(QStringLiteral("Aviso: ") + warning);
             FormTemplate form = FormTemplate::forKind(*kind);
-            GeneraFormulario(form, *filled, editorWidth, store, conFondo);
+            fillForm(form, *filled, editorWidth, store, conFondo);
             if (files) {
                 files->add(form, QDir(output).filePath(merge::fileNameFor(
                                      int(i) + 1, int(table.rows.size()),

@@ -1,6 +1,6 @@
 #include "BlockWordCount.h"
 
-#include "WordCount.h"
+#include "CountWords.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>

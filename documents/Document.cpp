@@ -69,7 +69,7 @@ void Document::setText(const QString& fieldName, const QString& value) {
     *it = line;
     emit fieldChanged(fieldName, line);
     // The lower copy follows every change of its leading field, whatever caused it.
-    const FieldSpec* field = kindInfo().field(fieldName);
+    const FieldInfo* field = kindInfo().field(fieldName);
     if (field && !field->leads.isEmpty())
         setText(field->leads, line);
 }

@@ -19,7 +19,7 @@ public:
     ~Document() override;
 
     DocumentKind kind() const { return m_kind; }
-    const KindSpec& kindInfo() const { return kindSpec(m_kind); }
+    const KindInfo& kindInfo() const { return ::kindInfo(m_kind); }
     const QStringList& fieldOrder() const { return kindInfo().fieldOrder; }
 
     // The text of a field by name; for the date field, the text the date field shows.

@@ -4,7 +4,7 @@ namespace {
 
 // The carta documento fields are the same for the three carriers: an upper copy that leads
 // a lower copy of the same ten items. Listed in tab order.
-QList<FieldSpec> cartaFields() {
+QList<FieldInfo> cartaFields() {
     struct Row {
         const char* name;
         const char* hint;
@@ -22,14 +22,14 @@ QList<FieldSpec> cartaFields() {
         {"Edit20", "domicilio", ""},       {"Edit19", "cód postal", ""},
         {"Edit18", "localidad", ""},       {"Edit17", "provincia", ""},
     };
-    QList<FieldSpec> fields;
+    QList<FieldInfo> fields;
     for (const Row& r : rows)
         fields.append({QString::fromUtf8(r.name), QString::fromUtf8(r.hint), QString(),
                        QString::fromUtf8(r.leads)});
     return fields;
 }
 
-QList<FieldSpec> telegramFields() {
+QList<FieldInfo> telegramFields() {
     struct Row {
         const char* name;
         const char* hint;
@@ -51,7 +51,7 @@ QList<FieldSpec> telegramFields() {
         {"Edit11", "Localidad", "Localidad"},
         {"Edit12", "Provincia", "provincia"},
     };
-    QList<FieldSpec> fields;
+    QList<FieldInfo> fields;
     for (const Row& r : rows)
         fields.append({QString::fromUtf8(r.name), QString::fromUtf8(r.hint),
                        QString::fromUtf8(r.caption), QString()});
@@ -70,8 +70,8 @@ const QStringList kCartaOrder =
            "Edit9",  "Edit10", "Edit11", "Edit12", "Edit13", "Edit14", "Edit15",
            "Edit16", "Edit17", "Edit18", "Edit19", "Edit20", "Edit21"});
 
-const QList<KindSpec>& kindTable() {
-    static const QList<KindSpec> table = {
+const QList<KindInfo>& kindTable() {
+    static const QList<KindInfo> table = {
         {DocumentKind::Telegrama, "Telegrama", "TFrameTelegrama", "Telegrama 23.789", ".frt",
          "frxRptTelegrama", FileVariant::Positional, telegramFields(),
          names({"Edit2", "Edit3", "Edit4", "Edit5", "Edit7", "Edit8", "Edit9", "Edit10", "Edit11",
@@ -95,30 +95,30 @@ const QList<KindSpec>& kindTable() {
 
 } // namespace
 
-const FieldSpec* KindSpec::field(const QString& fieldName) const {
-    for (const FieldSpec& f : fields)
+const FieldInfo* KindInfo::field(const QString& fieldName) const {
+    for (const FieldInfo& f : fields)
         if (f.name == fieldName)
             return &f;
     return nullptr;
 }
 
-const KindSpec& kindSpec(DocumentKind kind) {
+const KindInfo& kindInfo(DocumentKind kind) {
     return kindTable().at(static_cast<int>(kind));
 }
 
 QString kindName(DocumentKind kind) {
-    return kindSpec(kind).name;
+    return kindInfo(kind).name;
 }
 
 std::optional<DocumentKind> kindFromName(const QString& name) {
-    for (const KindSpec& kindInfo : kindTable())
-        if (kindInfo.name == name)
-            return kindInfo.kind;
+    for (const KindInfo& info : kindTable())
+        if (info.name == name)
+            return info.kind;
     return std::nullopt;
 }
 
 qreal bodyLayoutWidth(DocumentKind kind) {
-    const KindSpec& kindInfo = kindSpec(kind);
-    return kindInfo.editorSize.width() - 2 * kEditorFrameWidth -
-           (kindInfo.editorScrollBars ? kEditorScrollBarWidth : 0);
+    const KindInfo& info = kindInfo(kind);
+    return info.editorSize.width() - 2 * kEditorFrameWidth -
+           (info.editorScrollBars ? kEditorScrollBarWidth : 0);
 }

@@ -17,7 +17,7 @@ inline constexpr DocumentKind kAllKinds[] = {
 inline const QString kDateFieldName = QStringLiteral("RzDateTimeEdit1");
 
 // One entry field of a kind, in the panel's tab order.
-struct FieldSpec {
+struct FieldInfo {
     QString name;    // "Edit2" ... "Edit21", or kDateFieldName
     QString hint;    // shown while the field is empty
     QString caption; // printed under the field (telegram only)
@@ -26,7 +26,7 @@ struct FieldSpec {
 
 enum class FileVariant { Named, Positional };
 
-struct KindSpec {
+struct KindInfo {
     DocumentKind kind;
     QString name;         // "Telegrama", "CartaDocumentoCA", ...
     QString panelClass;   // "TFrameTelegrama", ...
@@ -34,18 +34,18 @@ struct KindSpec {
     QString extension;    // ".frt" or ".frd"
     QString templateName; // the printable form's name
     FileVariant fileVariant;
-    QList<FieldSpec> fields; // tab order
+    QList<FieldInfo> fields; // tab order
     QStringList fieldOrder;  // file and panel order; each leading field before the one it leads
     QString bodyFontFamily;
     int bodyFontPointSize;
     QSize editorSize;      // the body editor on the panel, pixels
     bool editorScrollBars; // vertical and horizontal scroll bars on the body editor
 
-    const FieldSpec* field(const QString& fieldName) const;
+    const FieldInfo* field(const QString& fieldName) const;
     bool hasDate() const { return kind == DocumentKind::Telegrama; }
 };
 
-const KindSpec& kindSpec(DocumentKind kind);
+const KindInfo& kindInfo(DocumentKind kind);
 QString kindName(DocumentKind kind);
 std::optional<DocumentKind> kindFromName(const QString& name);
 

@@ -23,8 +23,8 @@ QString comparable(const QString& text) {
     return out.simplified().toCaseFolded();
 }
 
-bool isLowerCopy(const KindSpec& kindInfo, const QString& fieldName) {
-    for (const FieldSpec& field : kindInfo.fields)
+bool isLowerCopy(const KindInfo& kind, const QString& fieldName) {
+    for (const FieldInfo& field : kind.fields)
         if (field.leads == fieldName)
             return true;
     return false;
@@ -52,21 +52,21 @@ void replacePlaceholders(QTextDocument& body, const QStringList& header,
 } // namespace
 
 QList<ColumnMatch> matchColumns(DocumentKind kind, const QStringList& header) {
-    const KindSpec& kindInfo = kindSpec(kind);
+    const KindInfo& info = kindInfo(kind);
     QList<ColumnMatch> matches;
     QStringList taken;
     for (const QString& name : header) {
         ColumnMatch match{name, QString()};
         const QString key = comparable(name);
-        for (const FieldSpec& field : kindInfo.fields)
+        for (const FieldInfo& field : info.fields)
             if (comparable(field.name) == key && !taken.contains(field.name)) {
                 match.field = field.name;
                 break;
             }
         if (match.field.isEmpty())
-            for (const FieldSpec& field : kindInfo.fields)
+            for (const FieldInfo& field : info.fields)
                 if (!field.hint.isEmpty() && comparable(field.hint) == key &&
-                    !isLowerCopy(kindInfo, field.name) && !taken.contains(field.name)) {
+                    !isLowerCopy(info, field.name) && !taken.contains(field.name)) {
                     match.field = field.name;
                     break;
                 }

@@ -1,25 +1,16 @@
 #pragma once
 
+#include "CountWords.h"
+
 #include <QColor>
 #include <QString>
-#include <QStringView>
 
 class QTextDocument;
-
-// Words are what lies between spaces, CRs and LFs; every other character (tab and
-// punctuation included) belongs to a word. An empty text has 0 words, any other text at
-// least 1, so a leading separator counts as one more word: this is the count users of the
-// original forms know, and it is kept as it is.
-int CountWords(QStringView text);
-// Whether `c` separates words: a space, a CR or an LF.
-constexpr bool isWordSeparator(char16_t c) {
-    return c == u' ' || c == u'\r' || c == u'\n';
-}
 
 // The length bands of a body, shown as the colour of the word-count labels.
 enum class WordBand { Short, Medium, Long };
 
-struct WordBandSpec {
+struct WordBandInfo {
     WordBand band;
     int maxWords; // inclusive upper bound; the last band has none
     QColor colour;
@@ -27,7 +18,7 @@ struct WordBandSpec {
 };
 
 WordBand wordBand(int words);
-const WordBandSpec& wordBandSpec(WordBand band);
+const WordBandInfo& wordBandInfo(WordBand band);
 
 // The body as the editor shows it: every displayed line (a paragraph, or a piece of one
 // where the layout wraps it) followed by CR LF, the last one too; empty for an empty body.

@@ -48,7 +48,7 @@ QString fechaImpresa(QDate date) {
     return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
-void LlenaPlantilla(FormTemplate& form, const Document& document, int editorWidth) {
+void fillTemplate(FormTemplate& form, const Document& document, int editorWidth) {
     const bool telegram = document.kind() == DocumentKind::Telegrama;
     const FillRow* begin = telegram ? std::begin(kTelegramRows) : std::begin(kCartaRows);
     const FillRow* end = telegram ? std::end(kTelegramRows) : std::end(kCartaRows);

@@ -21,6 +21,6 @@ QString fechaImpresa(QDate date);
 
 // Fills the data memos in the kind's order and the body; stops at the first memo the form
 // lacks, leaving the memos written before it.
-void LlenaPlantilla(FormTemplate& form, const Document& document, int editorWidth);
+void fillTemplate(FormTemplate& form, const Document& document, int editorWidth);
 
 } // namespace Filling

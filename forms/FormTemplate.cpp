@@ -221,7 +221,7 @@ FormTemplate FormTemplate::forKind(DocumentKind kind) {
     const QMutexLocker lock(&mutex);
     if (const auto found = read.find(kind); found != read.end())
         return found->second;
-    const QString path = QStringLiteral(":/templates/%1.txt").arg(kindSpec(kind).templateName);
+    const QString path = QStringLiteral(":/templates/%1.txt").arg(kindInfo(kind).templateName);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw AppError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));

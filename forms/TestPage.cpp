@@ -19,7 +19,7 @@ FormObject line(double left, double top, double width, double height) {
 
 FormObject number(int centimetres, double left, double top, const TemplateFont& font) {
     FormObject label;
-    label.Name = QStringLiteral("ReglaCm");
+    label.Name = QStringLiteral("centimetreRuler");
     label.kind = ObjectKind::Memo;
     label.Tag = 2;
     label.Left = left;
@@ -38,7 +38,7 @@ double tickLength(int mm) {
 
 } // namespace
 
-FormTemplate PaginaDePrueba(const FormTemplate& positioned) {
+FormTemplate testPageFor(const FormTemplate& positioned) {
     FormTemplate page = positioned;
     page.Name = positioned.Name + QStringLiteral("-prueba");
     QList<FormObject> objects;

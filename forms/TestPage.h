@@ -5,4 +5,4 @@ class FormTemplate;
 // The calibration test page of a form: each data field's box outlined where the form places
 // it now, its name written inside, and a millimetre ruler along the top and left edges of the
 // sheet. Laid over a pre-printed form against the light, it shows how far each field is off.
-FormTemplate PaginaDePrueba(const FormTemplate& positioned);
+FormTemplate testPageFor(const FormTemplate& positioned);

@@ -66,7 +66,7 @@ void FijaMargenes(DocumentKind kind, SettingsStore& store) {
     store.Flush();
 }
 
-void RestauraMargenes(const FormTemplate& form, SettingsStore& store, FieldPositionTable& table) {
+void restoreDefaults(const FormTemplate& form, SettingsStore& store, FieldPositionTable& table) {
     store.DeleteKey(sectionKey(form.kind));
     writeDefaults(form.kind, store);
     store.Flush();

@@ -41,7 +41,7 @@ void FijaMargenes(DocumentKind kind, SettingsStore& store);
 
 // Restoring one kind's defaults: its section deleted, its defaults written, its table
 // rebuilt from `form`.
-void RestauraMargenes(const FormTemplate& form, SettingsStore& store, FieldPositionTable& table);
+void restoreDefaults(const FormTemplate& form, SettingsStore& store, FieldPositionTable& table);
 
 // Puts the stored positions on a template's positioned objects before it is filled; a
 // missing value leaves the object where it is. Width, height and every other object stay.

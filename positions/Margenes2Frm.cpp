@@ -168,7 +168,7 @@ QWidget* TfrmConfigCarta2::buildTab(const Tab& tab, QPushButton*& reset, bool te
         for (int i = 0; i < m_tabs.size(); ++i)
             if (m_tabs[i].kind == kind && showTestPage) {
                 commitOpenEdits();
-                showTestPage(PaginaDePruebaDe(i));
+                showTestPage(testPageOf(i));
             }
     });
 
@@ -240,7 +240,7 @@ void TfrmConfigCarta2::DesplazarTodo(int tabIndex, double horizontal, double ver
     }
 }
 
-FormTemplate TfrmConfigCarta2::PaginaDePruebaDe(int tabIndex) const {
+FormTemplate TfrmConfigCarta2::testPageOf(int tabIndex) const {
     const Tab& t = m_tabs.at(tabIndex);
     FormTemplate form = m_templateOf(t.kind);
     for (const FieldPositionTable::Row& row : t.table->rows())
@@ -248,12 +248,12 @@ FormTemplate TfrmConfigCarta2::PaginaDePruebaDe(int tabIndex) const {
             object->Left = row.posicion * units::kPerCentimetre;
             object->Top = row.ancho * units::kPerCentimetre;
         }
-    return PaginaDePrueba(form);
+    return testPageFor(form);
 }
 
 bool TfrmConfigCarta2::askShiftWithDialog(double& horizontal, double& vertical) {
     QDialog ask(this);
-    ask.setObjectName(QStringLiteral("TfrmDesplazar"));
+    ask.setObjectName(QStringLiteral("shiftAllDialog"));
     ask.setWindowTitle(QStringLiteral("Desplazar todo"));
     auto* form = new QFormLayout;
     auto* across = new QLineEdit(QLocale().toString(0.0, 'f', 2));
@@ -286,7 +286,7 @@ bool TfrmConfigCarta2::askShiftWithDialog(double& horizontal, double& vertical) 
 
 void TfrmConfigCarta2::restore(DocumentKind kind) {
     try {
-        FieldPositions::RestauraMargenes(m_templateOf(kind), m_store, *tab(kind).table);
+        FieldPositions::restoreDefaults(m_templateOf(kind), m_store, *tab(kind).table);
     } catch (const AppError& e) {
         error(QStringLiteral("CORREO - VELDORAN"), e.message());
         return;

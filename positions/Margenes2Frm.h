@@ -46,7 +46,7 @@ public:
     // Moves every row of one tab's table by the same amounts, as if typed.
     void DesplazarTodo(int tab, double horizontal, double vertical);
     // The test page of one tab's form with the positions its table holds now, saved or not.
-    FormTemplate PaginaDePruebaDe(int tab) const;
+    FormTemplate testPageOf(int tab) const;
 
     QTabWidget* PControlEmpresa = nullptr;
     QWidget* TabSheet5 = nullptr; // Telegrama

@@ -10,10 +10,10 @@
 
 // How each editor panel looks: the decoration that imitates the carrier's paper form, the
 // place of every control, the toolbar's item positions and the few texts that differ. Data
-// only; TFramePanel builds the controls from it and DecorationPainter draws the rest.
+// only; TFrameBase builds the controls from it and DecorationPainter draws the rest.
 
 // A face by name and character height in pixels (the letters without line spacing).
-struct FontSpec {
+struct FontInfo {
     QString family;
     int pixelHeight = 0;
     bool bold = false;
@@ -38,14 +38,14 @@ struct Decoration {
     QColor fill;    // boxes; for captions the background (invalid: none)
     QColor outline; // boxes; for captions the text colour
     QString text;   // captions; for pictures the resource path
-    FontSpec font;  // captions
+    FontInfo font;  // captions
 };
 
 // A control placed on the panel: a field, Button1, RzToolbar1 or Editor.
 struct ControlPlacement {
     QString name;
     QRect rect;
-    FontSpec font; // unset: the panel's field font
+    FontInfo font; // unset: the panel's field font
 };
 
 struct ToolbarItemPlacement {
@@ -56,8 +56,8 @@ struct ToolbarItemPlacement {
 struct PanelLayout {
     DocumentKind kind;
     QSize designSize;
-    FontSpec panelFont;
-    FontSpec fieldFont;           // fields without their own font
+    FontInfo panelFont;
+    FontInfo fieldFont;           // fields without their own font
     QList<Decoration> decoration; // back to front
     QList<ControlPlacement> controls;
     QList<ToolbarItemPlacement> toolbarItems; // left edges inside RzToolbar1

@@ -17,7 +17,7 @@ const QString kCaLogo = QStringLiteral(":/logos/correo-argentino.png");
 const QString kOcaLogo = QStringLiteral(":/logos/oca.png");
 const QString kAndreaniLogo = QStringLiteral(":/logos/andreani.png");
 
-FontSpec font(const char* family, int pixels, bool bold = false, bool italic = false) {
+FontInfo font(const char* family, int pixels, bool bold = false, bool italic = false) {
     return {QString::fromUtf8(family), pixels, bold, italic};
 }
 
@@ -33,7 +33,7 @@ Decoration roundedBox(const char* name, int x, int y, int w, int h, QColor fill,
             {},
             {}};
 }
-Decoration caption(const char* name, int x, int y, const char* text, FontSpec f, QColor colour,
+Decoration caption(const char* name, int x, int y, const char* text, FontInfo f, QColor colour,
                    QSize size = {}, QColor background = {}) {
     return {DecorationKind::Caption,
             QString::fromUtf8(name),
@@ -43,7 +43,7 @@ Decoration caption(const char* name, int x, int y, const char* text, FontSpec f,
             QString::fromUtf8(text),
             f};
 }
-Decoration turned(const char* name, int x, int y, int w, int h, const char* text, FontSpec f,
+Decoration turned(const char* name, int x, int y, int w, int h, const char* text, FontInfo f,
                   QColor colour) {
     return {DecorationKind::TurnedCaption,
             QString::fromUtf8(name),
@@ -56,7 +56,7 @@ Decoration turned(const char* name, int x, int y, int w, int h, const char* text
 Decoration picture(const char* name, int x, int y, int w, int h, const QString& path) {
     return {DecorationKind::Picture, QString::fromUtf8(name), QRect(x, y, w, h), {}, {}, path, {}};
 }
-ControlPlacement at(const char* name, int x, int y, int w, int h, FontSpec f = {}) {
+ControlPlacement at(const char* name, int x, int y, int w, int h, FontInfo f = {}) {
     return {QString::fromUtf8(name), QRect(x, y, w, h), f};
 }
 
@@ -81,7 +81,7 @@ QList<ToolbarItemPlacement> toolbarItems(bool telegram) {
 
 // Correo Argentino: the upper block repeats 315 pixels further down.
 PanelLayout correoArgentino() {
-    const FontSpec roboto12 = font("Roboto", 12);
+    const FontInfo roboto12 = font("Roboto", 12);
     QList<Decoration> deco;
     const char* shapes[2][3] = {{"Shape1", "Shape2", "Shape3"}, {"Shape4", "Shape5", "Shape6"}};
     const char* images[2] = {"Image1", "Image2"};
@@ -112,7 +112,7 @@ PanelLayout correoArgentino() {
             deco << caption(labels[part][i], captions[i].x, captions[i].y + dy, captions[i].text,
                             roboto12, kBlue);
     }
-    const FontSpec name = font("Tahoma", 13, true);
+    const FontInfo name = font("Tahoma", 13, true);
     return {
         DocumentKind::CartaDocumentoCA,
         QSize(863, 831),
@@ -144,10 +144,10 @@ PanelLayout correoArgentino() {
 }
 
 PanelLayout oca() {
-    const FontSpec narrow13 = font("Arial Narrow", 13);
-    const FontSpec narrow27 = font("Arial Narrow", 27), narrow27b = font("Arial Narrow", 27, true);
-    const FontSpec narrow16 = font("Arial Narrow", 16), narrow16b = font("Arial Narrow", 16, true);
-    const FontSpec bold12 = font("Tahoma", 12, true), t12 = font("Tahoma", 12),
+    const FontInfo narrow13 = font("Arial Narrow", 13);
+    const FontInfo narrow27 = font("Arial Narrow", 27), narrow27b = font("Arial Narrow", 27, true);
+    const FontInfo narrow16 = font("Arial Narrow", 16), narrow16b = font("Arial Narrow", 16, true);
+    const FontInfo bold12 = font("Tahoma", 12, true), t12 = font("Tahoma", 12),
                    t11 = font("Tahoma", 11);
     return {
         DocumentKind::CartaDocumentoOCA,
@@ -208,7 +208,7 @@ PanelLayout oca() {
 }
 
 PanelLayout andreani() {
-    const FontSpec narrow13 = font("Arial Narrow", 13);
+    const FontInfo narrow13 = font("Arial Narrow", 13);
     return {
         DocumentKind::CartaDocumentoAndreani,
         QSize(863, 1120),
@@ -250,8 +250,8 @@ PanelLayout andreani() {
 }
 
 PanelLayout telegrama() {
-    const FontSpec arial12 = font("Arial", 12), t11 = font("Tahoma", 11);
-    const FontSpec heading = font("Tahoma", 13, true);
+    const FontInfo arial12 = font("Arial", 12), t11 = font("Tahoma", 11);
+    const FontInfo heading = font("Tahoma", 13, true);
     return {
         DocumentKind::Telegrama,
         QSize(878, 400),
@@ -299,7 +299,7 @@ PanelLayout telegrama() {
 
 } // namespace
 
-QFont FontSpec::toFont() const {
+QFont FontInfo::toFont() const {
     return pixelFont(family, pixelHeight, bold, italic);
 }
 

@@ -74,7 +74,7 @@ int alignmentTag(Qt::Alignment alignment) {
 
 TFrameBase::TFrameBase(DocumentKind kind, QWidget* parent)
     : QScrollArea(parent), m_document(new Document(kind, this)), m_layout(panelLayout(kind)) {
-    setObjectName(kindSpec(kind).panelClass);
+    setObjectName(kindInfo(kind).panelClass);
     setFrameShape(QFrame::NoFrame);
     setFont(m_layout.panelFont.toFont());
 
@@ -100,7 +100,7 @@ TFrameBase::TFrameBase(DocumentKind kind, QWidget* parent)
 }
 
 void TFrameBase::createFields() {
-    for (const FieldSpec& field : m_document->kindInfo().fields) {
+    for (const FieldInfo& field : m_document->kindInfo().fields) {
         const ControlPlacement* place = m_layout.control(field.name);
         Q_ASSERT(place);
         QLineEdit* edit = nullptr;
@@ -217,13 +217,13 @@ void TFrameBase::createToolbar() {
     const int labelTop = (kToolbarHeight - kWordLabelHeight) / 2;
     LblPalEt = new QLabel(QStringLiteral("Palabras Redactadas"), RzToolbar1);
     LblPalEt->setObjectName(QStringLiteral("LblPalEt"));
-    LblPalEt->setFont(FontSpec{QStringLiteral("Tahoma"), 11, true}.toFont());
+    LblPalEt->setFont(FontInfo{QStringLiteral("Tahoma"), 11, true}.toFont());
     LblPalEt->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     LblPalEt->setWordWrap(true);
     LblPalEt->setGeometry(left["LblPalEt"], labelTop, m_layout.wordLabelWidth, kWordLabelHeight);
     LblPal = new QLabel(RzToolbar1);
     LblPal->setObjectName(QStringLiteral("LblPal"));
-    LblPal->setFont(FontSpec{QStringLiteral("Tahoma"), 15, true}.toFont());
+    LblPal->setFont(FontInfo{QStringLiteral("Tahoma"), 15, true}.toFont());
     LblPal->setAlignment(Qt::AlignCenter);
     LblPal->setGeometry(LblPalEt->geometry().right() + 1, labelTop, m_layout.wordCountWidth,
                         kWordLabelHeight);
@@ -262,7 +262,7 @@ void TFrameBase::createEditor() {
 
 void TFrameBase::setTabOrder() {
     QList<QWidget*> order;
-    for (const FieldSpec& field : m_document->kindInfo().fields)
+    for (const FieldInfo& field : m_document->kindInfo().fields)
         order << (field.name == kDateFieldName ? static_cast<QWidget*>(RzDateTimeEdit1)
                                                : m_fields.value(field.name));
     order << FontName << FontSize << Editor << Button1;
@@ -403,7 +403,7 @@ void TFrameBase::FocusEditor() {
 
 void TFrameBase::EditorChange() {
     const int words = CountWords(displayedText(*Editor->document()));
-    setWordCountLook(QString::number(words), wordBandSpec(wordBand(words)).colour);
+    setWordCountLook(QString::number(words), wordBandInfo(wordBand(words)).colour);
 }
 
 void TFrameBase::setWordCountLook(const QString& caption, const QColor& colour) {

@@ -143,7 +143,7 @@ private slots:
             main->command("ActCartaDocumento")->trigger();
             const char* command = what == "file"  ? "ActAbrir"
                                   : what == "pdf" ? "ActExportPDF"
-                                                  : "ActCombinar";
+                                                  : "actionMerge";
             open = [&, command] { main->command(command)->trigger(); };
         }
         QCOMPARE(titleOfModal(open), title);

@@ -423,7 +423,7 @@ private slots:
         program.run("ActCartaDocumento");
         int pages = -1;
         program.prompter.onModal = [&](QDialog& dialog) {
-            QCOMPARE(dialog.objectName(), QString("frxPreview"));
+            QCOMPARE(dialog.objectName(), QString("printPreview"));
             QVERIFY(dialog.windowState() & Qt::WindowMaximized);
             auto* preview = dialog.findChild<QPrintPreviewWidget*>();
             QVERIFY(preview);
@@ -436,7 +436,7 @@ private slots:
         // Exporting from the preview: a PNG of the page.
         QTemporaryDir dir;
         program.prompter.onModal = [&](QDialog& dialog) {
-            auto* exportAction = dialog.findChild<QAction*>("ActPreviewExport");
+            auto* exportAction = dialog.findChild<QAction*>("exportPageAction");
             QVERIFY(exportAction);
             program.prompter.fileToGive = dir.filePath("pagina.png");
             exportAction->trigger();
@@ -451,10 +451,10 @@ private slots:
         QVERIFY(
             program.main->formTemplate(DocumentKind::CartaDocumentoCA).find(u"Picture1")->visible);
         QCOMPARE(program.prompter.shown,
-                 (QStringList{"modal|frxPreview", "modal|frxPreview",
+                 (QStringList{"modal|printPreview", "modal|printPreview",
                               "save|Exportar|Adobe PDF file (*.pdf)|*.pdf|Imagen PNG "
                               "(*.png)|*.png|Imagen JPEG (*.jpg)|*.jpg|pdf",
-                              "modal|frxPreview"}));
+                              "modal|printPreview"}));
     }
 
     void commandLineTelegram() {

@@ -1,6 +1,6 @@
 // "Combinar correspondencia" through the real widgets: the data file, the rows and their
 // problems, a PDF with a page a chosen letter, the preview, and a malformed data file.
-#include "CombinarFrm.h"
+#include "MergeDialog.h"
 #include "DocumentoFrame.h"
 #include "Fonts.h"
 #include "ProgramWindow.h"
@@ -41,11 +41,11 @@ private slots:
     void needsAForm() {
         Program program;
         program.start();
-        program.run("ActCombinar");
+        program.run("actionMerge");
         QVERIFY(program.prompter.shown.isEmpty());
-        QCOMPARE(program.main->command("ActCombinar")->text(),
+        QCOMPARE(program.main->command("actionMerge")->text(),
                  QString("Combinar correspondencia…"));
-        QVERIFY(!program.main->command("ActCombinar")->icon().isNull());
+        QVERIFY(!program.main->command("actionMerge")->icon().isNull());
     }
 
     void mergesTheLetterOnTheTabShown() {
@@ -61,7 +61,7 @@ private slots:
         QString columns;
         QStringList recipients, problems;
         program.prompter.onModal = [&](QDialog& dialog) {
-            auto* merge = qobject_cast<TfrmCombinar*>(&dialog);
+            auto* merge = qobject_cast<MergeDialog*>(&dialog);
             if (!merge)
                 return; // the preview, answered below
             dialog.show();
@@ -81,7 +81,7 @@ private slots:
             QTest::mouseClick(merge->BtnExportar, Qt::LeftButton);
             dialog.reject();
         };
-        program.run("ActCombinar");
+        program.run("actionMerge");
         QCOMPARE(columns, QString("Campos: Destinatario → Edit11, Domicilio → Edit3. Sin campo "
                                   "(solo para {{…}}): Nota."));
         QCOMPARE(recipients, (QStringList{"ANA", "LUIS", "EVA"}));
@@ -110,7 +110,7 @@ private slots:
         program.run("ActTelegrama");
         int pages = -1;
         program.prompter.onModal = [&](QDialog& dialog) {
-            if (auto* merge = qobject_cast<TfrmCombinar*>(&dialog)) {
+            if (auto* merge = qobject_cast<MergeDialog*>(&dialog)) {
                 dialog.show();
                 program.prompter.fileToGive = data;
                 QTest::mouseClick(merge->BtnDatos, Qt::LeftButton);
@@ -118,12 +118,12 @@ private slots:
                 dialog.reject();
                 return;
             }
-            QCOMPARE(dialog.objectName(), QString("frxPreview"));
+            QCOMPARE(dialog.objectName(), QString("printPreview"));
             auto* preview = dialog.findChild<QPrintPreviewWidget*>();
             preview->updatePreview();
             pages = preview->pageCount();
         };
-        program.run("ActCombinar");
+        program.run("actionMerge");
         QCOMPARE(pages, 2);
     }
 
@@ -137,7 +137,7 @@ private slots:
         int rows = -1;
         bool canExport = true;
         program.prompter.onModal = [&](QDialog& dialog) {
-            auto* merge = qobject_cast<TfrmCombinar*>(&dialog);
+            auto* merge = qobject_cast<MergeDialog*>(&dialog);
             QVERIFY(merge);
             dialog.show();
             program.prompter.fileToGive = data;
@@ -146,7 +146,7 @@ private slots:
             canExport = merge->BtnExportar->isEnabled();
             dialog.reject();
         };
-        program.run("ActCombinar");
+        program.run("actionMerge");
         QCOMPARE(rows, 0);
         QVERIFY(!canExport);
         QVERIFY(program.prompter.shown.contains(

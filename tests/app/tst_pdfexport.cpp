@@ -3,7 +3,7 @@
 #include "DocumentoFrame.h"
 #include "Fonts.h"
 #include "FormTemplate.h"
-#include "PdfOptionsFrm.h"
+#include "PdfOptionsDialog.h"
 #include "ProgramWindow.h"
 #include "ShellOpen.h"
 #include "TelegramaFrame.h"
@@ -32,9 +32,9 @@ QStringList pageWords(const QString& path) {
 
 // Answers the options dialog: `edit` changes it, then the named button is clicked.
 std::function<void(QDialog&)> answerOptions(const char* button,
-                                            std::function<void(TfrmPdfOptions&)> edit = {}) {
+                                            std::function<void(PdfOptionsDialog&)> edit = {}) {
     return [button, edit](QDialog& dialog) {
-        auto* options = qobject_cast<TfrmPdfOptions*>(&dialog);
+        auto* options = qobject_cast<PdfOptionsDialog*>(&dialog);
         QVERIFY(options);
         dialog.show();
         if (edit)
@@ -80,7 +80,7 @@ private slots:
         program.prompter.fileToGive = dir.filePath("carta");
         program.prompter.onModal = answerOptions("BtnCancelar");
         program.run(qPrintable(command));
-        QCOMPARE(program.prompter.shown, QStringList{"modal|TfrmPdfOptions"});
+        QCOMPARE(program.prompter.shown, QStringList{"modal|pdfOptionsDialog"});
         QVERIFY(QDir(dir.path()).isEmpty());
 
         // Cancelled save dialog: no file.
@@ -88,14 +88,14 @@ private slots:
         program.prompter.fileToGive.clear();
         program.prompter.onModal = answerOptions("BtnAceptar");
         program.run(qPrintable(command));
-        QCOMPARE(program.prompter.shown, (QStringList{"modal|TfrmPdfOptions", kSaveAsked}));
+        QCOMPARE(program.prompter.shown, (QStringList{"modal|pdfOptionsDialog", kSaveAsked}));
         QVERIFY(QDir(dir.path()).isEmpty());
 
         // Both accepted: the file, ".pdf" added to the typed name.
         program.prompter.shown.clear();
         program.prompter.fileToGive = dir.filePath("carta");
         program.run(qPrintable(command));
-        QCOMPARE(program.prompter.shown, (QStringList{"modal|TfrmPdfOptions", kSaveAsked}));
+        QCOMPARE(program.prompter.shown, (QStringList{"modal|pdfOptionsDialog", kSaveAsked}));
         const QStringList words = pageWords(dir.filePath("carta.pdf"));
         QVERIFY2(words.contains("GOMEZ"), qPrintable(words.join(' ')));
         QCOMPARE(words.contains("DOCUMENTO"), conFondo); // "A.R. CARTA DOCUMENTO"
@@ -110,7 +110,7 @@ private slots:
         program.start();
         program.run("ActTelegrama");
         PdfOptions offered;
-        program.prompter.onModal = answerOptions("BtnAceptar", [&](TfrmPdfOptions& dialog) {
+        program.prompter.onModal = answerOptions("BtnAceptar", [&](PdfOptionsDialog& dialog) {
             offered = dialog.options();
             retype(dialog.EdTitulo, "Despido Perez");
             retype(dialog.EdPalabrasClave, "laboral");
@@ -133,7 +133,7 @@ private slots:
         QVERIFY(first->metadata().contains("pdfaid:part"));
 
         // Offered again as accepted; this time cancelled.
-        program.prompter.onModal = answerOptions("BtnCancelar", [&](TfrmPdfOptions& dialog) {
+        program.prompter.onModal = answerOptions("BtnCancelar", [&](PdfOptionsDialog& dialog) {
             offered = dialog.options();
             retype(dialog.EdTitulo, "Otro");
         });
@@ -144,7 +144,7 @@ private slots:
         // The preview's export writes with the same options.
         program.prompter.onModal = [&](QDialog& dialog) {
             program.prompter.fileToGive = dir.filePath("desde-vista.pdf");
-            dialog.findChild<QAction*>("ActPreviewExport")->trigger();
+            dialog.findChild<QAction*>("exportPageAction")->trigger();
         };
         program.run("ActImprimirSinFondo");
         std::unique_ptr<Poppler::Document> fromPreview =
@@ -168,7 +168,7 @@ private slots:
         Program program;
         program.start();
         program.run("ActTelegrama");
-        program.prompter.onModal = answerOptions("BtnAceptar", [&](TfrmPdfOptions& dialog) {
+        program.prompter.onModal = answerOptions("BtnAceptar", [&](PdfOptionsDialog& dialog) {
             if (tick)
                 QTest::mouseClick(dialog.CbAbrir, Qt::LeftButton, {}, QPoint(5, 5));
         });
@@ -204,7 +204,7 @@ private slots:
         qApp->installEventFilter(&watcher);
         program.run("ActExportPDF");
         qApp->removeEventFilter(&watcher);
-        QCOMPARE(watcher.shown, QStringList{"frxProgress"});
+        QCOMPARE(watcher.shown, QStringList{"pdfProgress"});
         QVERIFY(QFile::exists(dir.filePath("t.pdf")));
         for (QWidget* widget : QApplication::topLevelWidgets())
             QVERIFY(!(qobject_cast<QProgressDialog*>(widget) && widget->isVisible()));
@@ -235,7 +235,7 @@ private slots:
         program.prompter.shown.clear();
         program.prompter.fileToGive = existing;
         program.run("ActExportPDF");
-        QCOMPARE(program.prompter.shown, (QStringList{"modal|TfrmPdfOptions", kSaveAsked}));
+        QCOMPARE(program.prompter.shown, (QStringList{"modal|pdfOptionsDialog", kSaveAsked}));
         std::unique_ptr<Poppler::Document> replaced = Poppler::Document::load(existing);
         QVERIFY(replaced);
         QCOMPARE(replaced->numPages(), 1);

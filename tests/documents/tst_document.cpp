@@ -33,19 +33,19 @@ private slots:
 
     void fieldTablesHoldEveryFieldOnce() {
         for (DocumentKind kind : kAllKinds) {
-            const KindSpec& kindInfo = kindSpec(kind);
-            QCOMPARE(kindInfo.fieldOrder.size(), kindInfo.fields.size());
-            QCOMPARE(kindInfo.fieldOrder.size(), kind == DocumentKind::Telegrama ? 13 : 20);
-            for (const FieldSpec& field : kindInfo.fields)
-                QVERIFY2(kindInfo.fieldOrder.count(field.name) == 1, qPrintable(field.name));
+            const KindInfo& info = kindInfo(kind);
+            QCOMPARE(info.fieldOrder.size(), info.fields.size());
+            QCOMPARE(info.fieldOrder.size(), kind == DocumentKind::Telegrama ? 13 : 20);
+            for (const FieldInfo& field : info.fields)
+                QVERIFY2(info.fieldOrder.count(field.name) == 1, qPrintable(field.name));
             // Every leading field comes before the field it leads in the file order.
-            for (const FieldSpec& field : kindInfo.fields)
+            for (const FieldInfo& field : info.fields)
                 if (!field.leads.isEmpty())
-                    QVERIFY(kindInfo.fieldOrder.indexOf(field.name) <
-                            kindInfo.fieldOrder.indexOf(field.leads));
-            QCOMPARE(kindFromName(kindInfo.name), std::optional<DocumentKind>(kind));
+                    QVERIFY(info.fieldOrder.indexOf(field.name) <
+                            info.fieldOrder.indexOf(field.leads));
+            QCOMPARE(kindFromName(info.name), std::optional<DocumentKind>(kind));
         }
-        QCOMPARE(kindSpec(DocumentKind::Telegrama).fieldOrder.indexOf(kDateFieldName), 10);
+        QCOMPARE(kindInfo(DocumentKind::Telegrama).fieldOrder.indexOf(kDateFieldName), 10);
     }
 
     // Bold must look bold on screen and paper: more ink than the regular face, in every face

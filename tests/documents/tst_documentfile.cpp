@@ -143,7 +143,7 @@ private slots:
         QTest::newRow("telegram bad date is no date")
             << tel << namedList(lines) << QStringList{"RzDateTimeEdit1=", "Edit12=linea13"};
         QStringList named;
-        for (const QString& name : kindSpec(DocumentKind::CartaDocumentoCA).fieldOrder)
+        for (const QString& name : kindInfo(DocumentKind::CartaDocumentoCA).fieldOrder)
             named << name + "=v" + name;
         QTest::newRow("named file into telegram")
             << tel << namedList(named)
@@ -299,7 +299,7 @@ private slots:
             QTextCharFormat bold;
             bold.setFontWeight(QFont::Bold);
             cursor.insertText(" negrita Ж", bold);
-            const QString path = dir.filePath("doc" + kindSpec(kind).extension);
+            const QString path = dir.filePath("doc" + kindInfo(kind).extension);
             DocumentFile::SaveToFile(doc, path);
 
             Document back(kind);

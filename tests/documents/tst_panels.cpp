@@ -109,7 +109,7 @@ QString describe(const QFont& font) {
     return describe(font.family(), QFontInfo(font).pixelSize(), font.bold(), font.italic());
 }
 
-QString describe(const FontSpec& font) {
+QString describe(const FontInfo& font) {
     return describe(font.family, font.pixelHeight, font.bold, font.italic);
 }
 
@@ -139,9 +139,9 @@ private slots:
             QCOMPARE(widget->geometry(), place.rect);
         }
         // The body editor the command line counts words for is the one on the panel.
-        QCOMPARE(layout.control("Editor")->rect.size(), kindSpec(kind).editorSize);
+        QCOMPARE(layout.control("Editor")->rect.size(), kindInfo(kind).editorSize);
         // Every field of the document has its place, and the toolbar items theirs.
-        for (const FieldSpec& field : kindSpec(kind).fields)
+        for (const FieldInfo& field : kindInfo(kind).fields)
             QVERIFY2(layout.control(field.name), qPrintable(field.name));
         for (const ToolbarItemPlacement& item : layout.toolbarItems) {
             const QString name = item.name == "BtnJustify" ? layout.justifyButtonName : item.name;
@@ -459,13 +459,13 @@ private slots:
             QVERIFY2(!b->icon().isNull(), qPrintable(b->objectName()));
         }
         QVERIFY(!panel->Button1->icon().isNull());
-        for (const FieldSpec& field : kindSpec(kind).fields) {
+        for (const FieldInfo& field : kindInfo(kind).fields) {
             auto* edit = panel->Surface->findChild<QLineEdit*>(field.name);
             QVERIFY(edit->text().isEmpty());
             if (field.name != kDateFieldName)
                 QCOMPARE(edit->placeholderText(), field.hint);
         }
-        QCOMPARE(panel->Editor->document()->defaultFont().family(), kindSpec(kind).bodyFontFamily);
+        QCOMPARE(panel->Editor->document()->defaultFont().family(), kindInfo(kind).bodyFontFamily);
     }
 
     void tabVisitsFieldsThenToolbarThenBody() {
@@ -482,7 +482,7 @@ private slots:
             visited << focus->objectName();
         }
         QStringList expected;
-        for (const FieldSpec& f : kindSpec(DocumentKind::CartaDocumentoCA).fields)
+        for (const FieldInfo& f : kindInfo(DocumentKind::CartaDocumentoCA).fields)
             expected << f.name;
         expected << "FontName"
                  << "FontSize"
@@ -715,9 +715,9 @@ private slots:
         QVERIFY(!panel->Editor->textCursor().hasSelection());
     }
 
-    // A loaded body is the one the editor shows and edits: it wraps as before, typing counts,
-    // and undo takes back the typing, not the loading.
-    void loadedBodyEditsAsBefore() {
+    // A loaded body is the one the editor shows and edits: it wraps as the editor wraps typed
+    // text, typing counts, and undo takes back the typing, not the loading.
+    void loadedBodyIsTheEditorsOwn() {
         QTemporaryDir dir;
         Document doc(DocumentKind::CartaDocumentoCA);
         QTextCursor(doc.body()).insertText(QString("x").repeated(300) + " cargado");

@@ -76,7 +76,7 @@ private slots:
         QFETCH(int, band);
         QFETCH(QColor, colour);
         QCOMPARE(int(wordBand(words)), band);
-        QCOMPARE(wordBandSpec(wordBand(words)).colour, colour);
+        QCOMPARE(wordBandInfo(wordBand(words)).colour, colour);
     }
 
     void displayedTextFollowsTheLayout() {
@@ -252,7 +252,7 @@ private slots:
         }
     }
 
-    // Bodies fuzzing found where an earlier count without layout differed from the lines shown:
+    // Bodies fuzzing found hard for the count without layout, which must match the lines shown:
     // a long word after leading spaces (Qt cuts it anywhere), a line ending between two tabs,
     // one ending after a variation selector that joined a space, and a line that begins with
     // the spaces after a tab. Each at the width it was found at.

@@ -89,7 +89,7 @@ private slots:
         Document document(kind);
         fill(document);
         FormTemplate form = FormTemplate::forKind(kind);
-        Filling::LlenaPlantilla(form, document, kindSpec(kind).editorSize.width());
+        Filling::fillTemplate(form, document, kindInfo(kind).editorSize.width());
         QCOMPARE(form.find(memo)->text, text);
     }
 
@@ -109,7 +109,7 @@ private slots:
         fill(document);
         FormTemplate form = FormTemplate::forKind(kind);
         const FormObject before = *form.find(u"RTFCarta");
-        Filling::LlenaPlantilla(form, document, kindSpec(kind).editorSize.width());
+        Filling::fillTemplate(form, document, kindInfo(kind).editorSize.width());
         const FormObject* body = form.find(u"RTFCarta");
         QCOMPARE(body->Width, width);
         QCOMPARE(body->Left, before.Left);
@@ -139,9 +139,9 @@ private slots:
         Document document(DocumentKind::CartaDocumentoCA);
         document.setText("Edit2", "Primero");
         FormTemplate form = FormTemplate::forKind(DocumentKind::CartaDocumentoCA);
-        Filling::LlenaPlantilla(form, document, 694);
+        Filling::fillTemplate(form, document, 694);
         document.setText("Edit2", "");
-        Filling::LlenaPlantilla(form, document, 694);
+        Filling::fillTemplate(form, document, 694);
         QCOMPARE(form.find(u"RemitenteT")->text, QString());
         QCOMPARE(form.find(u"RemitenteB")->text, QString());
     }
@@ -153,7 +153,7 @@ private slots:
         Document document(DocumentKind::Telegrama);
         fill(document);
         try {
-            Filling::LlenaPlantilla(form, document, 729);
+            Filling::fillTemplate(form, document, 729);
             QFAIL("a missing memo must stop the fill");
         } catch (const AppError& e) {
             QCOMPARE(e.message(), QString("No hallado DestRamo en frxRptTelegrama"));
@@ -171,7 +171,7 @@ private slots:
     void testPageOutlinesTheDataBoxes() {
         FormTemplate form = FormTemplate::forKind(DocumentKind::CartaDocumentoCA);
         form.find(u"RemitenteT")->Left = 113.38582677; // 3 cm
-        const FormTemplate page = PaginaDePrueba(form);
+        const FormTemplate page = testPageFor(form);
         int boxes = 0, names = 0, ticks = 0, topTicks = 0;
         for (const FormObject& o : page.objects()) {
             QVERIFY(o.visible);

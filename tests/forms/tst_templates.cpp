@@ -202,7 +202,7 @@ private slots:
         QFETCH(int, objects);
         QFETCH(int, dataMemos);
         const FormTemplate form = FormTemplate::forKind(kind);
-        QCOMPARE(form.Name, kindSpec(kind).templateName);
+        QCOMPARE(form.Name, kindInfo(kind).templateName);
         QCOMPARE(form.kind, kind);
         QCOMPARE(form.objects().size(), objects);
         QCOMPARE(form.dataMemos().size(), dataMemos);

@@ -297,7 +297,7 @@ private slots:
         oca.setData(oca.index(0, 1), 8.0, Qt::EditRole);
         f.saveAll();
         QCOMPARE(oca.rows()[0].posicion, 8.0);
-        FieldPositions::RestauraMargenes(f.forms[3], f.store, andreani);
+        FieldPositions::restoreDefaults(f.forms[3], f.store, andreani);
         QCOMPARE(andreani.rows()[0].campo, QString("DestCodigoB"));
         QVERIFY(std::abs(andreani.rows()[0].posicion - 11.20) < 0.005);
         QCOMPARE(f.store.ReadFloat("Telegrama\\CartaDocumentoAndreani\\DestCodigoB_izq", 0),

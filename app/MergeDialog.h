@@ -17,10 +17,10 @@ class SettingsStore;
 // (CSV): which column fills which field, a row per letter with its problems, then printing
 // (through the preview, a page a letter) or one PDF with a page a letter, for the selected
 // rows or all of them.
-class TfrmCombinar : public QDialog {
+class MergeDialog : public QDialog {
     Q_OBJECT
 public:
-    TfrmCombinar(Prompter& prompter, QWidget* parent = nullptr);
+    MergeDialog(Prompter& prompter, QWidget* parent = nullptr);
 
     // The letter to merge and the field positions to print it with; both outlive the dialog's
     // showing.

@@ -9,10 +9,10 @@ class QLineEdit;
 
 // "Exportar a PDF": the document information and the options of a PDF export, shown before
 // the save dialog. The main window keeps what the user accepts for the rest of the run.
-class TfrmPdfOptions : public QDialog {
+class PdfOptionsDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmPdfOptions(QWidget* parent = nullptr);
+    explicit PdfOptionsDialog(QWidget* parent = nullptr);
 
     void setOptions(const PdfOptions& options);
     PdfOptions options() const;

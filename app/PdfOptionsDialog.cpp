@@ -1,4 +1,4 @@
-#include "PdfOptionsFrm.h"
+#include "PdfOptionsDialog.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -18,8 +18,8 @@ QLineEdit* textField(QWidget* parent, const char* name) {
 
 } // namespace
 
-TfrmPdfOptions::TfrmPdfOptions(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("TfrmPdfOptions"));
+PdfOptionsDialog::PdfOptionsDialog(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("pdfOptionsDialog"));
     setWindowTitle(QStringLiteral("Exportar a PDF"));
 
     auto* information = new QGroupBox(QStringLiteral("Información del documento"), this);
@@ -59,7 +59,7 @@ TfrmPdfOptions::TfrmPdfOptions(QWidget* parent) : QDialog(parent) {
     setMinimumWidth(420);
 }
 
-void TfrmPdfOptions::setOptions(const PdfOptions& options) {
+void PdfOptionsDialog::setOptions(const PdfOptions& options) {
     EdTitulo->setText(options.title);
     EdAutor->setText(options.author);
     EdAsunto->setText(options.subject);
@@ -69,7 +69,7 @@ void TfrmPdfOptions::setOptions(const PdfOptions& options) {
     CbAbrir->setChecked(options.openAfterExport);
 }
 
-PdfOptions TfrmPdfOptions::options() const {
+PdfOptions PdfOptionsDialog::options() const {
     PdfOptions options;
     options.title = EdTitulo->text();
     options.author = EdAutor->text();

@@ -1,11 +1,11 @@
-#include "CombinarFrm.h"
+#include "MergeDialog.h"
 
 #include "Document.h"
 #include "ErrorBox.h"
 #include "FormPrinter.h"
 #include "FormRenderer.h"
 #include "FormTemplate.h"
-#include "Genera.h"
+#include "FillForm.h"
 #include "Prompter.h"
 #include "SettingsStore.h"
 
@@ -31,9 +31,9 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
 
 } // namespace
 
-TfrmCombinar::TfrmCombinar(Prompter& prompter, QWidget* parent)
+MergeDialog::MergeDialog(Prompter& prompter, QWidget* parent)
     : QDialog(parent), m_prompter(prompter) {
-    setObjectName(QStringLiteral("TfrmCombinar"));
+    setObjectName(QStringLiteral("mergeDialog"));
     setWindowTitle(QStringLiteral("Combinar correspondencia"));
     BtnDatos = button(this, "BtnDatos", QStringLiteral("Archivo de datos (CSV)..."));
     LblColumnas = new QLabel(this);
@@ -64,16 +64,16 @@ TfrmCombinar::TfrmCombinar(Prompter& prompter, QWidget* parent)
     layout->addLayout(actions);
     resize(640, 420);
 
-    connect(BtnDatos, &QPushButton::clicked, this, &TfrmCombinar::BtnDatosClick);
+    connect(BtnDatos, &QPushButton::clicked, this, &MergeDialog::BtnDatosClick);
     connect(BtnImprimirSinFondo, &QPushButton::clicked, this,
-            &TfrmCombinar::BtnImprimirSinFondoClick);
+            &MergeDialog::BtnImprimirSinFondoClick);
     connect(BtnImprimirConFondo, &QPushButton::clicked, this,
-            &TfrmCombinar::BtnImprimirConFondoClick);
-    connect(BtnExportar, &QPushButton::clicked, this, &TfrmCombinar::BtnExportarClick);
+            &MergeDialog::BtnImprimirConFondoClick);
+    connect(BtnExportar, &QPushButton::clicked, this, &MergeDialog::BtnExportarClick);
     showRows();
 }
 
-void TfrmCombinar::setLetter(const Document* letter, const SettingsStore* store) {
+void MergeDialog::setLetter(const Document* letter, const SettingsStore* store) {
     m_letter = letter;
     m_store = store;
     m_columns = m_letter ? merge::matchColumns(m_letter->kind(), m_table.header)
@@ -81,7 +81,7 @@ void TfrmCombinar::setLetter(const Document* letter, const SettingsStore* store)
     showRows();
 }
 
-void TfrmCombinar::loadData(const QString& path) {
+void MergeDialog::loadData(const QString& path) {
     m_table = csv::Table();
     m_columns.clear();
     runGuarded(m_prompter, [&] {
@@ -92,7 +92,7 @@ void TfrmCombinar::loadData(const QString& path) {
     showRows();
 }
 
-void TfrmCombinar::showRows() {
+void MergeDialog::showRows() {
     QStringList matched, unused;
     for (const merge::ColumnMatch& column : m_columns)
         (column.field.isEmpty() ? unused : matched)
@@ -122,7 +122,7 @@ void TfrmCombinar::showRows() {
         b->setEnabled(any);
 }
 
-QList<int> TfrmCombinar::chosenRows() const {
+QList<int> MergeDialog::chosenRows() const {
     QList<int> rows;
     for (const QModelIndex& index : TbFilas->selectionModel()->selectedRows())
         rows << index.row();
@@ -133,16 +133,16 @@ QList<int> TfrmCombinar::chosenRows() const {
     return rows;
 }
 
-FormTemplate TfrmCombinar::filledForm(int row, bool conFondo) const {
+FormTemplate MergeDialog::filledForm(int row, bool conFondo) const {
     QStringList warnings;
     const auto filled = merge::fill(*m_letter, m_table, m_table.rows.at(row), m_columns, warnings);
     FormTemplate form = FormTemplate::forKind(m_letter->kind());
-    GeneraFormulario(form, *filled, kindSpec(m_letter->kind()).editorSize.width(), *m_store,
+    fillForm(form, *filled, kindInfo(m_letter->kind()).editorSize.width(), *m_store,
                      conFondo);
     return form;
 }
 
-void TfrmCombinar::BtnDatosClick() {
+void MergeDialog::BtnDatosClick() {
     Prompter::FileRequest request;
     request.title = QStringLiteral("Archivo de datos");
     request.filter = QStringLiteral("Datos separados por comas (*.csv)|*.csv|Todos (*.*)|*.*");
@@ -150,24 +150,24 @@ void TfrmCombinar::BtnDatosClick() {
         loadData(request.fileName);
 }
 
-void TfrmCombinar::BtnImprimirSinFondoClick() {
+void MergeDialog::BtnImprimirSinFondoClick() {
     runGuarded(m_prompter, [this] { preview(false); });
 }
 
-void TfrmCombinar::BtnImprimirConFondoClick() {
+void MergeDialog::BtnImprimirConFondoClick() {
     runGuarded(m_prompter, [this] { preview(true); });
 }
 
-void TfrmCombinar::BtnExportarClick() {
+void MergeDialog::BtnExportarClick() {
     runGuarded(m_prompter, [this] { exportPdf(); });
 }
 
-void TfrmCombinar::preview(bool conFondo) {
+void MergeDialog::preview(bool conFondo) {
     const QList<int> rows = chosenRows();
     QPrinter printer(QPrinter::HighResolution);
     setUpFormPrinter(printer, m_letter->kindInfo().templateName);
     QPrintPreviewDialog pages(&printer, this);
-    pages.setObjectName(QStringLiteral("frxPreview"));
+    pages.setObjectName(QStringLiteral("printPreview"));
     pages.setWindowTitle(QStringLiteral("Vista previa"));
     connect(&pages, &QPrintPreviewDialog::paintRequested, this, [&](QPrinter* device) {
         QPainter painter(device);
@@ -181,7 +181,7 @@ void TfrmCombinar::preview(bool conFondo) {
     m_prompter.showModal(pages);
 }
 
-void TfrmCombinar::exportPdf() {
+void MergeDialog::exportPdf() {
     Prompter::FileRequest request;
     request.title = QStringLiteral("Exportar PDF");
     request.filter = QStringLiteral("Adobe PDF file (*.pdf)|*.pdf");
@@ -193,7 +193,7 @@ void TfrmCombinar::exportPdf() {
     const QList<int> rows = chosenRows();
     QProgressDialog progress(QStringLiteral("Exportando las cartas..."), QStringLiteral("Cancelar"),
                              0, int(rows.size()), this);
-    progress.setObjectName(QStringLiteral("frxProgress"));
+    progress.setObjectName(QStringLiteral("pdfProgress"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(0);
     FormRenderer::PdfBook book(request.fileName);
