@@ -13,9 +13,12 @@
 #include "FormPrinter.h"
 #include "FormRenderer.h"
 #include "FormTemplate.h"
+#include "ImageFile.h"
 #include "ImageList.h"
 #include "Margenes2Frm.h"
 #include "MergeDialog.h"
+#include "OutputPrompts.h"
+#include "PdfBook.h"
 #include "PdfOptionsDialog.h"
 #include "SelEmpresaFrm.h"
 #include "SettingsStore.h"
@@ -652,31 +655,25 @@ void TfrmMain::genera(DocumentKind kind, bool conFondo, bool enPdf) {
 }
 
 void TfrmMain::showPreview(const FormTemplate& form) {
-    QPrinter printer(QPrinter::HighResolution);
-    setUpFormPrinter(printer, form.Name);
-    QPrintPreviewDialog preview(&printer, this);
-    preview.setObjectName(QStringLiteral("printPreview"));
-    preview.setWindowTitle(QStringLiteral("Vista previa"));
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&form](QPrinter* device) {
-        QPainter painter(device);
-        FormRenderer::paintPage(form, *device, painter);
-    });
-    if (auto* pages = preview.findChild<QPrintPreviewWidget*>()) {
-        pages->setZoomMode(QPrintPreviewWidget::CustomZoom);
-        pages->setZoomFactor(1.0);
-    }
-    // Export from the preview, as a PDF or a picture of the page.
-    if (auto* toolbar = preview.findChild<QToolBar*>()) {
-        QAction* exportAction = toolbar->addAction(ImageList::icon(ImageList::kCommands32, 15),
-                                                   QStringLiteral("Exportar"));
-        exportAction->setObjectName(QStringLiteral("exportPageAction"));
-        exportAction->setToolTip(QStringLiteral("Exportar la página a PDF, PNG o JPG"));
-        connect(exportAction, &QAction::triggered, &preview, [this, &form, &preview] {
-            runGuarded(m_prompter, [this, &form, &preview] { exportPage(form, &preview); });
+    showFormPreview(
+        m_prompter, this, form.Name,
+        [&form](QPrinter* device) {
+            QPainter painter(device);
+            FormRenderer::paintPage(form, *device, painter);
+        },
+        [this, &form](QPrintPreviewDialog& preview) {
+            // Export from the preview, as a PDF or a picture of the page.
+            auto* toolbar = preview.findChild<QToolBar*>();
+            if (!toolbar)
+                return;
+            QAction* exportAction = toolbar->addAction(ImageList::icon(ImageList::kCommands32, 15),
+                                                       QStringLiteral("Exportar"));
+            exportAction->setObjectName(QStringLiteral("exportPageAction"));
+            exportAction->setToolTip(QStringLiteral("Exportar la página a PDF, PNG o JPG"));
+            connect(exportAction, &QAction::triggered, &preview, [this, &form, &preview] {
+                runGuarded(m_prompter, [this, &form, &preview] { exportPage(form, &preview); });
+            });
         });
-    }
-    preview.setWindowState(Qt::WindowMaximized);
-    m_prompter.showModal(preview);
 }
 
 void TfrmMain::exportPage(const FormTemplate& form, QWidget* parent) {
@@ -694,9 +691,9 @@ void TfrmMain::exportPage(const FormTemplate& form, QWidget* parent) {
         request.fileName += QLatin1Char('.') + suffix;
     }
     if (suffix == QLatin1String("pdf"))
-        FormRenderer::writePdf(form, request.fileName, frxPDFExport1);
+        FormOutput::writePdf(form, request.fileName, frxPDFExport1);
     else
-        FormRenderer::writeImage(form, 150, request.fileName);
+        FormOutput::writeImage(form, 150, request.fileName);
 }
 
 void TfrmMain::exportPdf(const FormTemplate& form) {
@@ -709,13 +706,8 @@ void TfrmMain::exportPdf(const FormTemplate& form) {
         return;
     frxPDFExport1 = pdfOptions->options();
 
-    m_pdfRequest.title = QStringLiteral("Exportar PDF");
-    m_pdfRequest.filter = QStringLiteral("Adobe PDF file (*.pdf)|*.pdf");
-    m_pdfRequest.defaultSuffix = QStringLiteral("pdf");
-    if (!m_prompter.saveFile(this, m_pdfRequest))
+    if (!askPdfFileName(m_prompter, this, m_pdfRequest))
         return;
-    if (QFileInfo(m_pdfRequest.fileName).suffix().isEmpty())
-        m_pdfRequest.fileName += QStringLiteral(".pdf");
     writePdfShowingProgress(form, m_pdfRequest.fileName);
     if (frxPDFExport1.openAfterExport)
         shellOpen(
@@ -732,7 +724,7 @@ void TfrmMain::writePdfShowingProgress(const FormTemplate& form, const QString& 
     progress.setValue(0);
     // Painted before the work starts: the page is written in this thread.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    FormRenderer::writePdf(form, path, frxPDFExport1);
+    FormOutput::writePdf(form, path, frxPDFExport1);
     progress.setValue(1);
 }
 

@@ -2,10 +2,12 @@
 
 #include "Document.h"
 #include "ErrorBox.h"
+#include "FillForm.h"
 #include "FormPrinter.h"
 #include "FormRenderer.h"
 #include "FormTemplate.h"
-#include "FillForm.h"
+#include "OutputPrompts.h"
+#include "PdfBook.h"
 #include "Prompter.h"
 #include "SettingsStore.h"
 
@@ -134,12 +136,7 @@ QList<int> MergeDialog::chosenRows() const {
 }
 
 FormTemplate MergeDialog::filledForm(int row, bool conFondo) const {
-    QStringList warnings;
-    const auto filled = merge::fill(*m_letter, m_table, m_table.rows.at(row), m_columns, warnings);
-    FormTemplate form = FormTemplate::forKind(m_letter->kind());
-    fillForm(form, *filled, kindInfo(m_letter->kind()).editorSize.width(), *m_store,
-                     conFondo);
-    return form;
+    return fillFormForRow(*m_letter, m_table, row, m_columns, *m_store, conFondo).form;
 }
 
 void MergeDialog::BtnDatosClick() {
@@ -164,12 +161,7 @@ void MergeDialog::BtnExportarClick() {
 
 void MergeDialog::preview(bool conFondo) {
     const QList<int> rows = chosenRows();
-    QPrinter printer(QPrinter::HighResolution);
-    setUpFormPrinter(printer, m_letter->kindInfo().templateName);
-    QPrintPreviewDialog pages(&printer, this);
-    pages.setObjectName(QStringLiteral("printPreview"));
-    pages.setWindowTitle(QStringLiteral("Vista previa"));
-    connect(&pages, &QPrintPreviewDialog::paintRequested, this, [&](QPrinter* device) {
+    showFormPreview(m_prompter, this, m_letter->kindInfo().templateName, [&](QPrinter* device) {
         QPainter painter(device);
         for (qsizetype i = 0; i < rows.size(); ++i) {
             if (i > 0)
@@ -177,26 +169,19 @@ void MergeDialog::preview(bool conFondo) {
             FormRenderer::paintPage(filledForm(rows.at(i), conFondo), *device, painter);
         }
     });
-    pages.setWindowState(Qt::WindowMaximized);
-    m_prompter.showModal(pages);
 }
 
 void MergeDialog::exportPdf() {
     Prompter::FileRequest request;
-    request.title = QStringLiteral("Exportar PDF");
-    request.filter = QStringLiteral("Adobe PDF file (*.pdf)|*.pdf");
-    request.defaultSuffix = QStringLiteral("pdf");
-    if (!m_prompter.saveFile(this, request))
+    if (!askPdfFileName(m_prompter, this, request))
         return;
-    if (QFileInfo(request.fileName).suffix().isEmpty())
-        request.fileName += QStringLiteral(".pdf");
     const QList<int> rows = chosenRows();
     QProgressDialog progress(QStringLiteral("Exportando las cartas..."), QStringLiteral("Cancelar"),
                              0, int(rows.size()), this);
     progress.setObjectName(QStringLiteral("pdfProgress"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(0);
-    FormRenderer::PdfBook book(request.fileName);
+    FormOutput::PdfBook book(request.fileName);
     for (qsizetype i = 0; i < rows.size(); ++i) {
         progress.setValue(int(i));
         if (progress.wasCanceled())

@@ -8,6 +8,7 @@
 #include "FormTemplate.h"
 #include "MainFrm.h"
 #include "Margenes2Frm.h"
+#include "PdfBook.h"
 #include "SelEmpresaFrm.h"
 #include "SettingsStore.h"
 #include "TelegramaFrame.h"
@@ -77,7 +78,7 @@ bool renderForms(const QDir& dir) {
                 ok = false;
                 continue;
             }
-            FormRenderer::writePdf(form, base + QStringLiteral(".pdf"));
+            FormOutput::writePdf(form, base + QStringLiteral(".pdf"));
             std::printf("%s.png\n%s.pdf\n", qPrintable(base), qPrintable(base));
         }
     }

@@ -1,40 +1,14 @@
 #include "AppError.h"
-#include "CliMessages.h"
-#include "ExportCli.h"
+#include "CliSupport.h"
+#include "CommandLine.h"
 #include "FirstPaintProbe.h"
-#include "Inspect.h"
 #include "MainFrm.h"
-#include "MergeCli.h"
-#include "PositionsCli.h"
 #include "Screenshots.h"
 #include "Startup.h"
 
 #include <QApplication>
 #include <cstdio>
 #include <new>
-
-namespace {
-
-int runCommandLine(StartMode mode, const QStringList& arguments) {
-    switch (mode) {
-    case StartMode::Inspect:
-        return runInspect(QApplication::arguments());
-    case StartMode::Export:
-        return runExport(QApplication::arguments());
-    case StartMode::Print:
-        return runPrint(QApplication::arguments());
-    case StartMode::Merge:
-        return runMerge(QApplication::arguments());
-    case StartMode::ExportPositions:
-        return runExportPositions(arguments);
-    case StartMode::ImportPositions:
-        return runImportPositions(arguments);
-    default:
-        return 2;
-    }
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     QStringList rawArguments;
@@ -57,15 +31,11 @@ int main(int argc, char** argv) {
     configureApplication();
     const QStringList arguments = QApplication::arguments().mid(1);
     if (commandLine) {
-        // A command-line face that runs out of memory says so and fails; it never aborts.
         try {
             return runCommandLine(mode, arguments);
-        } catch (const std::bad_alloc&) {
-            printError(outOfMemoryMessage());
-            return 1;
         } catch (const std::exception& e) {
             printError(QString::fromLocal8Bit(e.what()));
-            return 1;
+            return int(ExitCode::Failed);
         }
     }
     if (mode == StartMode::Screenshot)

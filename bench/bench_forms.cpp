@@ -5,6 +5,7 @@
 #include "Fonts.h"
 #include "FormRenderer.h"
 #include "FormTemplate.h"
+#include "PdfBook.h"
 #include "Rtf.h"
 
 #include <QFile>
@@ -55,7 +56,7 @@ void BM_FormPdf(benchmark::State& state) {
     const FormTemplate form = filledCarta(state.range(0) == 1);
     const QString path = dir.filePath(QStringLiteral("form.pdf"));
     for (auto _ : state)
-        FormRenderer::writePdf(form, path);
+        FormOutput::writePdf(form, path);
     state.counters["pdf_kib"] = fileSize(path) / 1024.0;
 }
 BENCHMARK(BM_FormPdf)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);

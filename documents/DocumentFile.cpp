@@ -3,13 +3,13 @@
 #include "AppError.h"
 #include "Document.h"
 #include "Rtf.h"
+#include "SafeWrite.h"
 #include "Windows1252.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
@@ -28,7 +28,7 @@ namespace {
 
 const QString kStreamReadError = QStringLiteral("Stream read error");
 const QString kStreamWriteError = QStringLiteral("Stream write error");
-const QString kFailedToSave = QStringLiteral("Failed to Save Stream");
+const QString kFailedToSave = SafeWrite::kFailedToSave;
 const QString kFailedToLoad = QStringLiteral("Failed to Load Stream");
 
 QByteArray fieldList(const Document& doc) {
@@ -305,17 +305,16 @@ void fromBytes(Document& doc, QByteArrayView bytes) {
 void SaveToFile(const Document& doc, const QString& aFn) {
     const QByteArray head = header(fieldList(doc));
     const QByteArray body = rtf::write(*doc.body());
-    // Written beside the target and renamed over it only when complete. Where the folder
-    // allows no new file but the file itself is writable, it is written in place.
-    QSaveFile file(aFn);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
-        throw AppError(
-            QStringLiteral("Cannot create file \"%1\". %2").arg(aFn, file.errorString()));
-    if (file.write(head) != head.size() || !file.flush())
-        throw AppError(kStreamWriteError);
-    if (file.write(body) != body.size() || !file.flush() || !file.commit())
-        throw AppError(kFailedToSave);
+    SafeWrite::writeFile(
+        aFn,
+        [&](QFileDevice& file) {
+            // The head reaches the disk before the body: a failure says which part it hit.
+            SafeWrite::writeAll(file, head, kStreamWriteError);
+            if (!file.flush())
+                throw AppError(kStreamWriteError);
+            SafeWrite::writeAll(file, body, kFailedToSave);
+        },
+        kFailedToSave);
 }
 
 QByteArray readRegularFile(const QString& path, qint64 maxSize) {

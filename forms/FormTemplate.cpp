@@ -72,7 +72,7 @@ struct Parser {
         } else {
             const double value = field.toDouble(&ok);
             if (ok)
-                return value * units::kPerMillimetre;
+                return units::fromMillimetres(value);
         }
         fail(QStringLiteral("not a length: ") + field);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DocumentKind.h"
+#include "Units.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -8,15 +9,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-// Report units: one pixel at 96 per inch. Template geometry and stored positions use them.
-namespace units {
-inline constexpr double kPerMillimetre = 3.779527559;
-inline constexpr double kPerCentimetre = 37.79527559;
-inline constexpr double kPerInch = 96.0;
-inline constexpr double kA4Width = 210.0 * kPerMillimetre;
-inline constexpr double kA4Height = 297.0 * kPerMillimetre;
-} // namespace units
 
 // A face of a template's font table: family, height in units, style and colour.
 struct TemplateFont {

@@ -30,10 +30,10 @@ void LevantaMargenes(const FormTemplate& form, const SettingsStore& store,
         if (!isPositioned(object))
             continue;
         rows.append({object.Name,
-                     store.ReadFloat(leftKeyPath(form.kind, object.Name), object.Left) /
-                         units::kPerCentimetre,
-                     store.ReadFloat(topKeyPath(form.kind, object.Name), object.Top) /
-                         units::kPerCentimetre});
+                     units::toCentimetres(
+                         store.ReadFloat(leftKeyPath(form.kind, object.Name), object.Left)),
+                     units::toCentimetres(
+                         store.ReadFloat(topKeyPath(form.kind, object.Name), object.Top))});
     }
     table.setRows(rows);
 }
@@ -42,8 +42,8 @@ void SalvaMargenes(SettingsStore& store, const QList<KindTable>& tables) {
     for (const KindTable& entry : tables)
         for (const FieldPositionTable::Row& row : entry.table->rows()) {
             store.WriteFloat(leftKeyPath(entry.kind, row.campo),
-                             row.posicion * units::kPerCentimetre);
-            store.WriteFloat(topKeyPath(entry.kind, row.campo), row.ancho * units::kPerCentimetre);
+                             units::fromCentimetres(row.posicion));
+            store.WriteFloat(topKeyPath(entry.kind, row.campo), units::fromCentimetres(row.ancho));
         }
     store.Flush();
 }

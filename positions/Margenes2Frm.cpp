@@ -245,8 +245,8 @@ FormTemplate TfrmConfigCarta2::testPageOf(int tabIndex) const {
     FormTemplate form = m_templateOf(t.kind);
     for (const FieldPositionTable::Row& row : t.table->rows())
         if (FormObject* object = form.find(row.campo)) {
-            object->Left = row.posicion * units::kPerCentimetre;
-            object->Top = row.ancho * units::kPerCentimetre;
+            object->Left = units::fromCentimetres(row.posicion);
+            object->Top = units::fromCentimetres(row.ancho);
         }
     return testPageFor(form);
 }

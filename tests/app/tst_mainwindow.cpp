@@ -16,7 +16,6 @@
 #include "SelEmpresaFrm.h"
 #include "SettingsStore.h"
 #include "ShellOpen.h"
-#include "Startup.h"
 #include "TelegramaFrame.h"
 #include "Translations.h"
 
@@ -501,27 +500,6 @@ private slots:
         QCOMPARE(program.visibleTabs(), tabs);
         if (const TfrmMain::FormTab* tab = program.main->activeFormTab())
             QCOMPARE(tab->panel->field("Edit2")->text(), QString("Remitente"));
-    }
-
-    // The program's options count only as the first argument.
-    void startModeComesFromTheFirstArgument_data() {
-        QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<int>("mode");
-        QTest::newRow("none") << QStringList{} << int(StartMode::Window);
-        QTest::newRow("a document") << QStringList{"carta.frd"} << int(StartMode::Window);
-        QTest::newRow("inspect first")
-            << QStringList{"--inspect", "t.frt"} << int(StartMode::Inspect);
-        QTest::newRow("screenshot first")
-            << QStringList{"--screenshot", "dir"} << int(StartMode::Screenshot);
-        QTest::newRow("inspect after the document")
-            << QStringList{"carta.frd", "--inspect"} << int(StartMode::Window);
-        QTest::newRow("screenshot after the document")
-            << QStringList{"carta.frd", "--screenshot"} << int(StartMode::Window);
-    }
-    void startModeComesFromTheFirstArgument() {
-        QFETCH(QStringList, arguments);
-        QFETCH(int, mode);
-        QCOMPARE(int(startModeOf(arguments)), mode);
     }
 
     void commandLineIgnoresWhatIsNoDocument_data() {

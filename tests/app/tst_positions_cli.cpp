@@ -1,8 +1,9 @@
 // The field positions as a JSON file, end to end: the real program run on a scratch store.
-#include "PositionsCli.h"
+#include "FieldPositions.h"
+#include "FormTemplate.h"
 #include "RunProgram.h"
 #include "SettingsStore.h"
-#include "Startup.h"
+#include "Units.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -13,11 +14,9 @@
 #include <QTest>
 #include <cmath>
 
-Q_DECLARE_METATYPE(StartMode)
-
 namespace {
 
-constexpr double kUnitsPerCm = 37.79527559;
+constexpr double kUnitsPerCm = units::kPerCentimetre;
 
 Run run(const QStringList& args, const QString& configHome) {
     return runProgram(args, configHome);
@@ -60,29 +59,6 @@ double cmOf(const QJsonObject& forms, const QString& form, const QString& field,
 class TestPositionsCli : public QObject {
     Q_OBJECT
 private slots:
-    void startMode_data() {
-        QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<StartMode>("mode");
-        QTest::newRow("export") << QStringList{"--export-positions", "x.json"}
-                                << StartMode::ExportPositions;
-        QTest::newRow("import") << QStringList{"--import-positions", "x.json"}
-                                << StartMode::ImportPositions;
-        QTest::newRow("export without file")
-            << QStringList{"--export-positions"} << StartMode::ExportPositions;
-        QTest::newRow("export after a document")
-            << QStringList{"CARTA.FRD", "--export-positions", "x.json"} << StartMode::Window;
-        QTest::newRow("import after a document")
-            << QStringList{"CARTA.FRD", "--import-positions", "x.json"} << StartMode::Window;
-        QTest::newRow("other letter case")
-            << QStringList{"--Export-Positions", "x.json"} << StartMode::Window;
-        QTest::newRow("inspect") << QStringList{"--inspect", "x.frd"} << StartMode::Inspect;
-    }
-    void startMode() {
-        QFETCH(QStringList, arguments);
-        QFETCH(StartMode, mode);
-        QCOMPARE(startModeOf(arguments), mode);
-    }
-
     // After a document's name the option is no option: the program opens its window
     // instead, and writes no file.
     void optionAfterADocumentDoesNotExport() {
@@ -311,13 +287,14 @@ private slots:
         QCOMPARE(exportOf(second, work), once);
     }
 
-    // The units stored for a centimetre value read back as that value.
+    // Units shown in centimetres and turned back into units keep every bit.
     void unitsFromCentimetres_data() {
         QTest::addColumn<double>("units");
         QTest::newRow("DestNombre top") << 139.84261;
         QTest::newRow("RemitenteT left") << 94.48818898;
         QTest::newRow("four centimetres") << 151.18110236;
         QTest::newRow("long literal") << 217.322834645669;
+        QTest::newRow("OCA DestCodigoB top") << 443.71651591;
         QTest::newRow("tiny") << 1e-7;
         QTest::newRow("negative") << -18.897637795;
         QTest::newRow("large") << 123456.789;
@@ -326,10 +303,32 @@ private slots:
     }
     void unitsFromCentimetres() {
         QFETCH(double, units);
-        const double cm = units / kUnitsPerCm;
-        const double back = PositionsCli::unitsFromCentimetres(cm);
-        QCOMPARE(back / kUnitsPerCm, cm);
-        QVERIFY(std::abs(back - units) <= 4 * std::abs(std::nextafter(units, 0.0) - units));
+        const double cm = units::toCentimetres(units);
+        QCOMPARE(units::fromCentimetres(cm), units);
+    }
+
+    // Exported from a fresh configuration and imported into another, every position is stored
+    // as the very double the form's design gives it.
+    void importOfTheDesignStoresTheDesignDoubles() {
+        QTemporaryDir empty, imported, work;
+        const QString file = work.filePath("design.json");
+        QCOMPARE(run({"--export-positions", file}, empty.path()).exitCode, 0);
+        QCOMPARE(run({"--import-positions", file}, imported.path()).exitCode, 0);
+        const SettingsStore store(storePath(imported));
+        int compared = 0;
+        for (DocumentKind kind : kAllKinds) {
+            const FormTemplate design = FormTemplate::forKind(kind);
+            for (const FormObject& object : design.objects()) {
+                if (!FieldPositions::isPositioned(object))
+                    continue;
+                const QString left = FieldPositions::leftKeyPath(kind, object.Name);
+                const QString top = FieldPositions::topKeyPath(kind, object.Name);
+                QVERIFY2(store.ReadFloat(left, -1e9) == object.Left, qPrintable(left));
+                QVERIFY2(store.ReadFloat(top, -1e9) == object.Top, qPrintable(top));
+                compared += 2;
+            }
+        }
+        QCOMPARE(compared, 146);
     }
 
     // Copies of the program writing the store at once each keep what the others wrote: the
@@ -500,7 +499,10 @@ private slots:
         QTemporaryDir configHome;
         const Run result = run(arguments, configHome.path());
         QCOMPARE(result.exitCode, 2);
-        QCOMPARE(result.err, usage);
+        // The reason on the first line, then the face's usage.
+        const QList<QByteArray> lines = result.err.split('\n');
+        QVERIFY2(lines.size() >= 2 && !lines[0].isEmpty(), result.err);
+        QCOMPARE(lines[1] + '\n', usage);
         QCOMPARE(result.out, QByteArray());
         QVERIFY(!QFile::exists(storePath(configHome)));
     }

@@ -2,6 +2,8 @@
 #include "AppError.h"
 #include "FormRenderer.h"
 #include "FormTemplate.h"
+#include "PdfBook.h"
+#include "PdfFiles.h"
 #include "PdfMetadata.h"
 
 #include <QDir>
@@ -36,7 +38,7 @@ private slots:
     void defaultDocumentInformation() {
         QTemporaryDir dir;
         const QString path = dir.filePath("telegrama.pdf");
-        FormRenderer::writePdf(filledTelegram(), path);
+        FormOutput::writePdf(filledTelegram(), path);
         std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(path);
         QVERIFY(pdf);
         QCOMPARE(pdf->numPages(), 1);
@@ -62,7 +64,7 @@ private slots:
         options.creator = QStringLiteral("Oficina 3");
         QTemporaryDir dir;
         const QString path = dir.filePath("carta.pdf");
-        FormRenderer::writePdf(filledTelegram(), path, options);
+        FormOutput::writePdf(filledTelegram(), path, options);
         std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(path);
         QVERIFY(pdf);
         QCOMPARE(pdf->info("Title"), options.title);
@@ -86,7 +88,7 @@ private slots:
         options.pdfA1b = true;
         QTemporaryDir dir;
         const QString path = dir.filePath("archivo.pdf");
-        FormRenderer::writePdf(filledTelegram(), path, options);
+        FormOutput::writePdf(filledTelegram(), path, options);
         std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(path);
         QVERIFY(pdf);
         QCOMPARE(pdf->numPages(), 1);
@@ -118,7 +120,7 @@ private slots:
         form.MuestraFondo(true);
         QTemporaryDir dir;
         const QString path = dir.filePath("form.pdf");
-        FormRenderer::writePdf(form, path);
+        FormOutput::writePdf(form, path);
         std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(path);
         QVERIFY(pdf);
         const QList<Poppler::FontInfo> fonts = pdf->fonts();
@@ -137,7 +139,7 @@ private slots:
         PdfOptions options;
         options.title = QStringLiteral("Intimación");
         QTemporaryDir dir;
-        FormRenderer::PdfFiles files(options, 2);
+        FormOutput::PdfFiles files(options, 2);
         for (const QString& name : names) {
             FormTemplate form = FormTemplate::forKind(DocumentKind::Telegrama);
             form.setMemoText(u"RemNombre", name);
@@ -201,13 +203,13 @@ private slots:
             forms.append(form);
         }
         QTemporaryDir dir;
-        FormRenderer::PdfFiles files(PdfOptions(), 2);
+        FormOutput::PdfFiles files(PdfOptions(), 2);
         for (int i = 0; i < forms.size(); ++i)
             files.add(forms[i], dir.filePath(QString("lote-%1.pdf").arg(i)));
         files.commit();
         for (int i = 0; i < forms.size(); ++i) {
             const QString single = dir.filePath(QString("sola-%1.pdf").arg(i));
-            FormRenderer::writePdf(forms[i], single);
+            FormOutput::writePdf(forms[i], single);
             const QString batched = dir.filePath(QString("lote-%1.pdf").arg(i));
             QCOMPARE(fileBytes(batched).contains("/Subtype /Form"), conFondo);
             std::unique_ptr<Poppler::Document> expected = Poppler::Document::load(single);
@@ -226,7 +228,7 @@ private slots:
     // are complete and nothing is left half-written.
     void onePdfPerFormStopsAtAnUnwritableFile() {
         QTemporaryDir dir;
-        FormRenderer::PdfFiles files(PdfOptions(), 2);
+        FormOutput::PdfFiles files(PdfOptions(), 2);
         files.add(filledTelegram(), dir.filePath("uno.pdf"));
         files.add(filledTelegram(), dir.filePath("no-existe/dos.pdf"));
         QVERIFY_THROWS_EXCEPTION(AppError, files.commit());

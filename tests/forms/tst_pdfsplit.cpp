@@ -4,6 +4,7 @@
 #include "AppError.h"
 #include "FormRenderer.h"
 #include "FormTemplate.h"
+#include "PdfBook.h"
 #include "PdfMetadata.h"
 #include "PdfSplit.h"
 
@@ -57,7 +58,7 @@ QByteArray writtenBook(const PdfOptions& options) {
 QByteArray committedBook(const PdfOptions& options) {
     QTemporaryDir dir;
     const QString path = dir.filePath("lote.pdf");
-    FormRenderer::PdfBook book(path, options);
+    FormOutput::PdfBook book(path, options);
     for (const QString& recipient : kRecipients)
         book.addPage(letterTo(recipient));
     book.commit();

@@ -4,6 +4,7 @@
 #include "Fonts.h"
 #include "FormRenderer.h"
 #include "FormTemplate.h"
+#include "PdfBook.h"
 #include "Rtf.h"
 
 #include <QImageReader>
@@ -533,7 +534,7 @@ private slots:
 
         QTemporaryDir dir;
         const QString path = dir.filePath("carta.pdf");
-        FormRenderer::writePdf(form, path);
+        FormOutput::writePdf(form, path);
         std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(path);
         QVERIFY(pdf);
         QCOMPARE(pdf->numPages(), 1);
@@ -566,7 +567,7 @@ private slots:
         form.setPosition(u"RemitenteT", 151.18110236, 200.0); // 4 cm left
         QTemporaryDir dir;
         const QString path = dir.filePath("carta.pdf");
-        FormRenderer::writePdf(form, path);
+        FormOutput::writePdf(form, path);
         std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(path);
         QVERIFY(pdf);
         std::unique_ptr<Poppler::Page> page = pdf->page(0);

@@ -1,21 +1,19 @@
-#include "PositionsCli.h"
+#include "PositionsJson.h"
 
 #include "AppError.h"
-#include "CliMessages.h"
 #include "FieldPositionTable.h"
 #include "FieldPositions.h"
 #include "FormKeys.h"
 #include "FormTemplate.h"
+#include "SafeWrite.h"
 #include "SettingsStore.h"
 
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
-#include <QSaveFile>
 #include <QSet>
 #include <cmath>
-#include <limits>
 #include <optional>
 
 namespace {
@@ -84,10 +82,10 @@ double unitsOfValue(const QJsonObject& field, const QString& key, const QString&
     const double cm = it->toDouble();
     if (!std::isfinite(cm))
         throw AppError(QStringLiteral("%1 no es un número finito").arg(where));
-    const double units = PositionsCli::unitsFromCentimetres(cm);
-    if (!std::isfinite(units))
+    const double stored = units::fromCentimetres(cm);
+    if (!std::isfinite(stored))
         throw AppError(QStringLiteral("%1 está fuera de rango").arg(where));
-    return units;
+    return stored;
 }
 
 // Every position `json` names, or an AppError for the first thing wrong in it.
@@ -143,38 +141,9 @@ QList<Entry> checkedEntries(const QByteArray& json) {
     return entries;
 }
 
-// The file argument of `--export-positions FILE` / `--import-positions FILE`, or nothing
-// after printing the usage.
-std::optional<QString> fileArgument(const QStringList& arguments) {
-    if (arguments.size() == 2 && !arguments.at(1).isEmpty())
-        return arguments.at(1);
-    printError(QStringLiteral("Uso: correo-veldoran %1 ARCHIVO.json")
-                   .arg(arguments.value(0, QStringLiteral("--export-positions"))));
-    return std::nullopt;
-}
-
 } // namespace
 
-namespace PositionsCli {
-
-double unitsFromCentimetres(double cm) {
-    constexpr double k = units::kPerCentimetre;
-    constexpr double infinity = std::numeric_limits<double>::infinity();
-    const double product = cm * k;
-    if (!std::isfinite(product) || product / k == cm)
-        return product;
-    double above = product;
-    double below = product;
-    for (int step = 0; step < 8; ++step) {
-        above = std::nextafter(above, infinity);
-        if (above / k == cm)
-            return above;
-        below = std::nextafter(below, -infinity);
-        if (below / k == cm)
-            return below;
-    }
-    return product;
-}
+namespace PositionsJson {
 
 QByteArray exportJson(const SettingsStore& store) {
     QJsonObject forms;
@@ -195,11 +164,7 @@ QByteArray exportJson(const SettingsStore& store) {
 }
 
 void exportToFile(const SettingsStore& store, const QString& fileName) {
-    const QByteArray json = exportJson(store);
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size() || !file.commit())
-        throw AppError(
-            QStringLiteral("no se pudo escribir el archivo: %1").arg(file.errorString()));
+    SafeWrite::writeFile(fileName, exportJson(store));
 }
 
 void importJson(SettingsStore& store, const QByteArray& json, const QString& source) {
@@ -227,33 +192,4 @@ void importFromFile(SettingsStore& store, const QString& fileName) {
     importJson(store, json, fileName);
 }
 
-} // namespace PositionsCli
-
-int runExportPositions(const QStringList& arguments) {
-    const std::optional<QString> fileName = fileArgument(arguments);
-    if (!fileName)
-        return 2;
-    try {
-        const SettingsStore store;
-        PositionsCli::exportToFile(store, *fileName);
-    } catch (const AppError& error) {
-        printError(QStringLiteral("No se exportaron las posiciones a \"%1\": %2")
-                       .arg(*fileName, error.message()));
-        return 1;
-    }
-    return 0;
-}
-
-int runImportPositions(const QStringList& arguments) {
-    const std::optional<QString> fileName = fileArgument(arguments);
-    if (!fileName)
-        return 2;
-    try {
-        SettingsStore store;
-        PositionsCli::importFromFile(store, *fileName);
-    } catch (const AppError& error) {
-        printError(error.message());
-        return 1;
-    }
-    return 0;
-}
+} // namespace PositionsJson

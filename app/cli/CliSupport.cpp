@@ -1,0 +1,44 @@
+#include "CliSupport.h"
+
+#include "AppError.h"
+#include "FormKeys.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <cstdio>
+
+DocumentKind formOf(const Invocation& invocation, const QString& path) {
+    return invocation.form() ? *invocation.form() : kindOfFile(path);
+}
+
+QPrinterInfo findPrinter(const Invocation& invocation) {
+    if (!invocation.isSet("printer")) {
+        const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
+        if (printer.isNull())
+            throw AppError(QStringLiteral("No hay una impresora predeterminada"));
+        return printer;
+    }
+    const QPrinterInfo printer = QPrinterInfo::printerInfo(invocation.value("printer"));
+    if (printer.isNull())
+        throw AppError(
+            QStringLiteral("Impresora desconocida: %1").arg(invocation.value("printer")));
+    return printer;
+}
+
+OutputTarget outputTarget(const QString& path, bool many) {
+    const QFileInfo info(path);
+    if (many || info.isDir()) {
+        if (!info.isDir())
+            throw AppError(QStringLiteral("La carpeta de salida \"%1\" no existe").arg(path));
+        return {path, true};
+    }
+    if (!QFileInfo(info.absolutePath()).isDir())
+        throw AppError(
+            QStringLiteral("La carpeta de salida \"%1\" no existe").arg(info.absolutePath()));
+    return {path, false};
+}
+
+void printError(const QString& message) {
+    std::fputs(message.toUtf8().constData(), stderr);
+    std::fputc('\n', stderr);
+}

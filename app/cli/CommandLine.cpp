@@ -1,0 +1,230 @@
+#include "CommandLine.h"
+
+#include "AboutFrm.h"
+#include "AppError.h"
+#include "CliSupport.h"
+#include "ErrorBox.h"
+#include "FormKeys.h"
+
+#include <QPrinterInfo>
+#include <cstdio>
+#include <new>
+
+namespace {
+
+// Every option of every face: its name, the name of its value (none for a switch) and what it
+// does.
+struct OptionInfo {
+    const char* name;
+    const char* valueName;
+    const char* description;
+};
+const OptionInfo kOptions[] = {
+    {"inspect", nullptr, "Muestra un documento guardado como JSON."},
+    {"export-pdf", "salida", "Exporta a PDF: un archivo, o una carpeta con uno por documento."},
+    {"export-png", "salida", "Exporta a PNG (o JPG, según la extensión), como --export-pdf."},
+    {"dpi", "n", "Resolución de la imagen, de 10 a 1200 (150 si no se indica)."},
+    {"test-page", nullptr,
+     "Página de prueba: cada recuadro de datos donde se imprimirá, con una regla."},
+    {"con-fondo", nullptr, "Con el dibujo del formulario (sin él, solo los datos)."},
+    {"form", "formulario",
+     "telegrama, ca, oca o andreani (si no, el telegrama para .frt y ca para .frd)."},
+    {"print", nullptr, "Imprime sin diálogo."},
+    {"printer", "nombre", "La impresora (si no, la predeterminada)."},
+    {"merge", "datos", "Una carta a cada fila de un archivo de datos (CSV)."},
+    {"export-positions", "archivo", "Escribe las posiciones de los campos como JSON."},
+    {"import-positions", "archivo", "Guarda las posiciones de los campos de un JSON."},
+    {"help", nullptr, "Muestra este texto."},
+    {"version", nullptr, "Muestra la versión del programa."},
+};
+
+// Each face: the options that name it as the first argument, the other options it takes and
+// its usage lines.
+struct FaceInfo {
+    StartMode mode;
+    QList<const char*> naming;
+    QList<const char*> options;
+    const char* usage;
+};
+const QList<FaceInfo>& faces() {
+    static const QList<FaceInfo> table = {
+        {StartMode::Inspect, {"inspect"}, {"form"}, "--inspect [--form FORMULARIO] ARCHIVO"},
+        {StartMode::Export,
+         {"export-pdf", "export-png"},
+         {"dpi", "test-page", "con-fondo", "form"},
+         "--export-pdf SALIDA [--con-fondo] [--form FORMULARIO] ARCHIVO...\n"
+         "--export-png SALIDA [--dpi N] [--con-fondo] [--form FORMULARIO] ARCHIVO...\n"
+         "--export-pdf|--export-png SALIDA --test-page --form FORMULARIO"},
+        {StartMode::Print,
+         {"print"},
+         {"printer", "con-fondo", "form"},
+         "--print [--printer NOMBRE] [--con-fondo] [--form FORMULARIO] ARCHIVO..."},
+        {StartMode::Merge,
+         {"merge"},
+         {"export-pdf", "print", "printer", "con-fondo", "form"},
+         "--merge DATOS.csv --export-pdf SALIDA [--con-fondo] [--form FORMULARIO] CARTA\n"
+         "--merge DATOS.csv --print [--printer NOMBRE] [--con-fondo] [--form FORMULARIO] "
+         "CARTA"},
+        {StartMode::ExportPositions, {"export-positions"}, {}, "--export-positions ARCHIVO.json"},
+        {StartMode::ImportPositions, {"import-positions"}, {}, "--import-positions ARCHIVO.json"},
+        {StartMode::Help, {"help"}, {}, "--help"},
+        {StartMode::Version, {"version"}, {}, "--version"},
+    };
+    return table;
+}
+
+const FaceInfo& faceInfo(StartMode mode) {
+    for (const FaceInfo& face : faces())
+        if (face.mode == mode)
+            return face;
+    return faces().first();
+}
+
+const OptionInfo& optionInfo(const char* name) {
+    for (const OptionInfo& option : kOptions)
+        if (qstrcmp(option.name, name) == 0)
+            return option;
+    Q_UNREACHABLE();
+}
+
+const QString kProgram = QStringLiteral("correo-veldoran");
+
+// The usage lines of a face, each after "Uso:" or its indent.
+QString usageLines(const FaceInfo& face) {
+    QString text;
+    for (const QString& line : QString::fromUtf8(face.usage).split(QLatin1Char('\n')))
+        text += (text.isEmpty() ? QStringLiteral("Uso: ") : QStringLiteral("\n     ")) + kProgram +
+                QLatin1Char(' ') + line;
+    return text;
+}
+
+} // namespace
+
+StartMode startModeOf(const QStringList& arguments) {
+    const QString first = arguments.value(0);
+    if (first == QLatin1String("--screenshot"))
+        return StartMode::Screenshot;
+    for (const FaceInfo& face : faces())
+        for (const char* name : face.naming)
+            if (first == QLatin1String("--") + QLatin1String(name))
+                return face.mode;
+    return StartMode::Window;
+}
+
+QString usageText() {
+    QString text = QStringLiteral("Uso: %1 [ARCHIVO.frt|ARCHIVO.frd]").arg(kProgram);
+    for (const FaceInfo& face : faces())
+        for (const QString& line : QString::fromUtf8(face.usage).split(QLatin1Char('\n')))
+            text += QStringLiteral("\n     ") + kProgram + QLatin1Char(' ') + line;
+    text += QStringLiteral("\n\nSin opciones abre la ventana, con el documento nombrado si lo "
+                           "hay. Las opciones valen solo como primer argumento.\n\nOpciones:");
+    for (const OptionInfo& option : kOptions) {
+        QString name = QStringLiteral("--") + QLatin1String(option.name);
+        if (option.valueName)
+            name += QLatin1Char(' ') + QString::fromUtf8(option.valueName).toUpper();
+        text += QStringLiteral("\n  %1 %2")
+                    .arg(name.leftJustified(28), QString::fromUtf8(option.description));
+    }
+    text += QStringLiteral("\n\nEstado de salida:\n"
+                           "  0  hecho\n"
+                           "  1  error (el motivo, en la salida de errores)\n"
+                           "  2  línea de órdenes incorrecta\n");
+    return text;
+}
+
+QString versionText() {
+    QString text;
+    quint16 major, minor, release, build;
+    LeeVersionArchivo(programFileVersion(), text, major, minor, release, build);
+    return kApplicationTitle + QLatin1Char(' ') + text;
+}
+
+Invocation::Invocation(StartMode mode, const QStringList& arguments) {
+    const FaceInfo& face = faceInfo(mode);
+    for (const QList<const char*>& names : {face.naming, face.options})
+        for (const char* name : names) {
+            const OptionInfo& option = optionInfo(name);
+            m_parser.addOption(option.valueName
+                                   ? QCommandLineOption(QString::fromLatin1(option.name),
+                                                        QString::fromUtf8(option.description),
+                                                        QString::fromUtf8(option.valueName))
+                                   : QCommandLineOption(QString::fromLatin1(option.name),
+                                                        QString::fromUtf8(option.description)));
+        }
+    // QCommandLineParser takes the program's name first.
+    if (!m_parser.parse(QStringList{kProgram} + arguments)) {
+        const QStringList unknown = m_parser.unknownOptionNames();
+        throw UsageError{
+            unknown.isEmpty()
+                ? m_parser.errorText()
+                : QStringLiteral("Opción desconocida: %1%2")
+                      .arg(unknown.first().size() == 1 ? QStringLiteral("-") : QStringLiteral("--"),
+                           unknown.first())};
+    }
+    for (const char* name : face.naming)
+        if (m_parser.isSet(QString::fromLatin1(name)) && optionInfo(name).valueName &&
+            m_parser.value(QString::fromLatin1(name)).isEmpty())
+            throw UsageError{QStringLiteral("Falta el valor de --%1").arg(QLatin1String(name))};
+    if (m_parser.isSet(QStringLiteral("form"))) {
+        const QString key = m_parser.value(QStringLiteral("form"));
+        m_form = kindOfFormKey(key.toLower());
+        if (!m_form)
+            throw UsageError{QStringLiteral("Formulario desconocido: %1").arg(key)};
+    }
+    if (m_parser.isSet(QStringLiteral("dpi"))) {
+        bool ok = false;
+        m_dpi = m_parser.value(QStringLiteral("dpi")).toInt(&ok);
+        if (!ok || m_dpi < 10 || m_dpi > 1200)
+            throw UsageError{QStringLiteral("--dpi debe ser un número de 10 a 1200: %1")
+                                 .arg(m_parser.value(QStringLiteral("dpi")))};
+    }
+}
+
+bool Invocation::isSet(const char* option) const {
+    return m_parser.isSet(QString::fromLatin1(option));
+}
+
+QString Invocation::value(const char* option) const {
+    return m_parser.value(QString::fromLatin1(option));
+}
+
+int runCommandLine(StartMode mode, const QStringList& arguments) {
+    try {
+        const Invocation invocation(mode, arguments);
+        switch (mode) {
+        case StartMode::Help:
+            std::fputs(usageText().toUtf8().constData(), stdout);
+            return int(ExitCode::Done);
+        case StartMode::Version:
+            std::fputs((versionText() + QLatin1Char('\n')).toUtf8().constData(), stdout);
+            return int(ExitCode::Done);
+        case StartMode::Inspect:
+            return runInspect(invocation);
+        case StartMode::Export:
+            return runExport(invocation);
+        case StartMode::Print:
+            return runPrint(invocation);
+        case StartMode::Merge:
+            return runMerge(invocation);
+        case StartMode::ExportPositions:
+            return runExportPositions(invocation);
+        case StartMode::ImportPositions:
+            return runImportPositions(invocation);
+        case StartMode::Window:
+        case StartMode::Screenshot:
+            break;
+        }
+        return int(ExitCode::Usage);
+    } catch (const UsageError& error) {
+        printError(error.message + QLatin1Char('\n') + usageLines(faceInfo(mode)) +
+                   QStringLiteral("\n%1 --help muestra todas las opciones.").arg(kProgram));
+        return int(ExitCode::Usage);
+    } catch (const AppError& error) {
+        printError(error.message());
+        return int(ExitCode::Failed);
+    } catch (const std::bad_alloc&) {
+        // A face that runs out of memory says so and fails; it never aborts.
+        printError(outOfMemoryMessage());
+        return int(ExitCode::Failed);
+    }
+}

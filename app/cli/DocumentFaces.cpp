@@ -1,0 +1,128 @@
+// The faces that read saved documents: --inspect, --export-pdf / --export-png and --print.
+
+#include "AppError.h"
+#include "CliSupport.h"
+#include "Document.h"
+#include "DocumentFile.h"
+#include "DocumentJson.h"
+#include "FieldPositions.h"
+#include "FillForm.h"
+#include "FormPrinter.h"
+#include "FormRenderer.h"
+#include "FormTemplate.h"
+#include "ImageFile.h"
+#include "PdfBook.h"
+#include "SettingsStore.h"
+#include "TestPage.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPrinter>
+#include <cstdio>
+
+namespace {
+
+// Every document read and checked before anything is written or printed: a broken one
+// among many gives its error and nothing else happens. Only the verdict is kept, so that
+// checking a batch of any size holds one document at a time. The first document is read
+// before anything is written anyway, so a single one is read only once.
+void checkDocuments(const Invocation& invocation) {
+    const QStringList paths = invocation.files();
+    for (qsizetype i = 1; i < paths.size(); ++i) {
+        Document document(formOf(invocation, paths.at(i)));
+        DocumentFile::LoadFromFile(document, paths.at(i));
+    }
+}
+
+// Each document read (the checked ones a second time), its form filled and handed to `use`
+// with its index, then released before the next one is read: memory stays the same for 5
+// documents or 5000. One changed on disk since it was checked gives its error in its turn.
+template <typename Use> void forEachFilledForm(const Invocation& invocation, Use use) {
+    const SettingsStore store;
+    const QStringList paths = invocation.files();
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        const DocumentKind kind = formOf(invocation, paths.at(i));
+        FormTemplate form = FormTemplate::forKind(kind);
+        {
+            Document document(kind);
+            DocumentFile::LoadFromFile(document, paths.at(i));
+            fillForm(form, document, kindInfo(kind).editorSize.width(), store,
+                     invocation.isSet("con-fondo"));
+        }
+        use(i, form);
+    }
+}
+
+// The page written as the face asks: a PDF titled `title`, or a picture at --dpi.
+void writePage(const Invocation& invocation, const FormTemplate& form, const QString& path,
+               const QString& title) {
+    if (invocation.isSet("export-pdf"))
+        FormOutput::writePdf(form, path, title);
+    else
+        FormOutput::writeImage(form, invocation.dpi(), path);
+}
+
+} // namespace
+
+int runInspect(const Invocation& invocation) {
+    if (invocation.files().size() != 1)
+        throw UsageError{QStringLiteral("Falta el documento, o sobran argumentos")};
+    const QString path = invocation.files().first();
+    Document doc(formOf(invocation, path));
+    DocumentFile::LoadFromFile(doc, path);
+    writeDocumentJson(doc, stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        throw AppError(QStringLiteral("No se pudo escribir la salida."));
+    return int(ExitCode::Done);
+}
+
+int runExport(const Invocation& invocation) {
+    const bool pdf = invocation.isSet("export-pdf");
+    const QString output = invocation.value(pdf ? "export-pdf" : "export-png");
+    const QStringList inputs = invocation.files();
+
+    if (invocation.isSet("test-page")) {
+        if (!inputs.isEmpty() || !invocation.form())
+            throw UsageError{QStringLiteral("--test-page pide --form y ningún documento")};
+        outputTarget(output, false);
+        FormTemplate form = FormTemplate::forKind(*invocation.form());
+        FieldPositions::AplicaMargenes(form, SettingsStore());
+        const FormTemplate page = testPageFor(form);
+        writePage(invocation, page, output, page.Name);
+        return int(ExitCode::Done);
+    }
+
+    if (inputs.isEmpty())
+        throw UsageError{QStringLiteral("Falta el documento")};
+    // Several documents, or a folder as the output: each to its own file in that folder.
+    const OutputTarget target = outputTarget(output, inputs.size() > 1);
+    checkDocuments(invocation);
+    forEachFilledForm(invocation, [&](qsizetype i, const FormTemplate& form) {
+        const QString name = QFileInfo(inputs.at(i)).completeBaseName();
+        const QString path = target.folder
+                                 ? QDir(output).filePath(name + (pdf ? QStringLiteral(".pdf")
+                                                                     : QStringLiteral(".png")))
+                                 : output;
+        writePage(invocation, form, path, name);
+    });
+    return int(ExitCode::Done);
+}
+
+int runPrint(const Invocation& invocation) {
+    if (invocation.files().isEmpty())
+        throw UsageError{QStringLiteral("Falta el documento")};
+    const QPrinterInfo target = findPrinter(invocation);
+    checkDocuments(invocation);
+    // One print job per document, as each is filled.
+    forEachFilledForm(invocation, [&](qsizetype, const FormTemplate& form) {
+        QPrinter printer(target, QPrinter::HighResolution);
+        setUpFormPrinter(printer, form.Name);
+        QPainter painter;
+        if (!painter.begin(&printer))
+            throw AppError(QStringLiteral("No se pudo imprimir en %1").arg(target.printerName()));
+        FormRenderer::paintPage(form, printer, painter);
+        painter.end();
+    });
+    return int(ExitCode::Done);
+}

@@ -1,0 +1,117 @@
+// --merge DATOS.csv --export-pdf SALIDA | --print [--printer NOMBRE] [--con-fondo] [--form F]
+// CARTA: the letter merged with every row of the data file.
+
+#include "AppError.h"
+#include "CliSupport.h"
+#include "Csv.h"
+#include "Document.h"
+#include "DocumentFile.h"
+#include "FillForm.h"
+#include "FormPrinter.h"
+#include "FormRenderer.h"
+#include "FormTemplate.h"
+#include "Merge.h"
+#include "PdfBook.h"
+#include "PdfFiles.h"
+#include "SettingsStore.h"
+
+#include <QDir>
+#include <QPainter>
+#include <QPrinter>
+#include <memory>
+#include <optional>
+
+namespace {
+
+// The rows printed as one job on `printer`, a page a row.
+class PrintJob {
+public:
+    explicit PrintJob(const QPrinterInfo& printer) : m_printer(printer) {}
+    void addPage(const FormTemplate& form) {
+        if (!m_device) {
+            m_device = std::make_unique<QPrinter>(m_printer, QPrinter::HighResolution);
+            setUpFormPrinter(*m_device, form.Name);
+            if (!m_painter.begin(m_device.get()))
+                throw failed();
+        } else if (!m_device->newPage()) {
+            throw failed();
+        }
+        FormRenderer::paintPage(form, *m_device, m_painter);
+    }
+    void finish() {
+        if (m_painter.isActive())
+            m_painter.end();
+    }
+
+private:
+    AppError failed() const {
+        return AppError(QStringLiteral("No se pudo imprimir en %1").arg(m_printer.printerName()));
+    }
+    QPrinterInfo m_printer;
+    std::unique_ptr<QPrinter> m_device;
+    QPainter m_painter;
+};
+
+} // namespace
+
+int runMerge(const Invocation& invocation) {
+    const bool toPdf = invocation.isSet("export-pdf");
+    if (toPdf == invocation.isSet("print"))
+        throw UsageError{QStringLiteral("Indique --export-pdf o --print")};
+    if (invocation.files().size() != 1)
+        throw UsageError{QStringLiteral("Indique una sola carta")};
+    const QString letterPath = invocation.files().first();
+    const DocumentKind kind = formOf(invocation, letterPath);
+    const QString output = invocation.value("export-pdf");
+
+    // Everything read and checked before anything is written or printed.
+    Document letter(kind);
+    DocumentFile::LoadFromFile(letter, letterPath);
+    const csv::Table table = csv::readFile(invocation.value("merge"));
+    const QList<merge::ColumnMatch> columns = merge::matchColumns(kind, table.header);
+    QStringList unused;
+    for (const merge::ColumnMatch& column : columns)
+        if (column.field.isEmpty())
+            unused << column.header;
+    if (!unused.isEmpty())
+        printError(QStringLiteral("Aviso: columnas sin campo (solo para {{…}} en el cuerpo): %1")
+                       .arg(unused.join(QStringLiteral(", "))));
+    std::optional<OutputTarget> target;
+    std::optional<QPrinterInfo> printer;
+    if (toPdf)
+        target = outputTarget(output, false);
+    else
+        printer = findPrinter(invocation);
+
+    const SettingsStore store;
+    std::optional<FormOutput::PdfBook> book;
+    std::optional<FormOutput::PdfFiles> files;
+    std::optional<PrintJob> job;
+    if (printer)
+        job.emplace(*printer);
+    else if (target->folder)
+        files.emplace().planFor(table.rows.size());
+    else
+        book.emplace(output);
+    for (qsizetype i = 0; i < table.rows.size(); ++i) {
+        const MergedRow row =
+            fillFormForRow(letter, table, i, columns, store, invocation.isSet("con-fondo"));
+        for (const QString& warning : row.warnings)
+            printError(QStringLiteral("Aviso: ") + warning);
+        if (files)
+            files->add(row.form, QDir(output).filePath(
+                                     merge::fileNameFor(int(i) + 1, int(table.rows.size()),
+                                                        row.recipient, QStringLiteral("pdf"))));
+        else if (book)
+            book->addPage(row.form);
+        else
+            job->addPage(row.form);
+    }
+    if (book)
+        book->commit();
+    if (files)
+        files->commit();
+    if (job)
+        job->finish();
+    return int(ExitCode::Done);
+}

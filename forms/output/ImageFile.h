@@ -1,0 +1,13 @@
+#pragma once
+
+#include "FormTemplate.h"
+
+#include <QString>
+
+namespace FormOutput {
+
+// Writes the page as a PNG (or JPEG, by the name's ending) picture at `dpi`, through the one
+// safe write; throws AppError when the file cannot be written.
+void writeImage(const FormTemplate& form, int dpi, const QString& path);
+
+} // namespace FormOutput

@@ -1,0 +1,95 @@
+#include "PdfFiles.h"
+
+#include "AppError.h"
+#include "PageLayers.h"
+#include "PdfBook.h"
+#include "PdfSplit.h"
+#include "SafeWrite.h"
+
+#include <QThread>
+#include <QThreadPool>
+#include <deque>
+#include <future>
+#include <utility>
+
+namespace FormOutput {
+
+namespace {
+
+// Paints the batch's pages into one PDF, splits it into the forms' files and saves each to its
+// path.
+void writeBatch(const QList<FormTemplate>& forms, const QStringList& paths,
+                const PdfOptions& options) {
+    const BatchPlan plan = planBatch(forms);
+    PdfBook book(paths.first(), options);
+    for (const FormTemplate& page : plan.pages)
+        book.addPage(page);
+    const QList<QByteArray> pages = PdfSplit::stackPages(book.finish(), plan.stacks);
+    if (pages.size() != paths.size())
+        throw AppError(QStringLiteral("Cannot create file \"%1\".").arg(paths.first()));
+    for (qsizetype i = 0; i < pages.size(); ++i)
+        SafeWrite::writeFile(paths.at(i), pages.at(i));
+}
+
+} // namespace
+
+// Worker threads stay for the whole run: each keeps its own cache of loaded fonts.
+struct PdfFiles::Workers {
+    Workers() {
+        pool.setMaxThreadCount(qMax(1, QThread::idealThreadCount()));
+        pool.setExpiryTimeout(-1);
+    }
+    ~Workers() { pool.waitForDone(); }
+
+    // Waits for the oldest batch; rethrows what stopped it.
+    void finishOldest() {
+        std::future<void> oldest = std::move(running.front());
+        running.pop_front();
+        oldest.get();
+    }
+
+    QThreadPool pool;
+    std::deque<std::future<void>> running; // in the order the batches were started
+};
+
+PdfFiles::PdfFiles(const PdfOptions& options, int pagesPerBatch)
+    : m_options(options), m_largestBatch(qMax(1, pagesPerBatch)), m_pagesPerBatch(m_largestBatch),
+      m_workers(std::make_unique<Workers>()) {}
+
+PdfFiles::~PdfFiles() = default;
+
+void PdfFiles::planFor(qsizetype forms) {
+    const qsizetype workers = m_workers->pool.maxThreadCount();
+    const qsizetype rounds =
+        qMax<qsizetype>(1, (forms + workers * m_largestBatch - 1) / (workers * m_largestBatch));
+    const qsizetype batches = workers * rounds;
+    m_pagesPerBatch = int(qMax<qsizetype>(1, (forms + batches - 1) / batches));
+}
+
+void PdfFiles::add(const FormTemplate& form, const QString& path) {
+    m_forms.append(form);
+    m_paths.append(path);
+    if (m_paths.size() >= m_pagesPerBatch)
+        startBatch();
+}
+
+void PdfFiles::commit() {
+    if (!m_paths.isEmpty())
+        startBatch();
+    while (!m_workers->running.empty())
+        m_workers->finishOldest();
+}
+
+void PdfFiles::startBatch() {
+    // Two batches a processor at most, one painted and one waiting, so that no processor waits
+    // for the next forms: the next batch waits for the oldest, whose error surfaces here.
+    while (qsizetype(m_workers->running.size()) >= 2 * m_workers->pool.maxThreadCount())
+        m_workers->finishOldest();
+    auto task = std::make_shared<std::packaged_task<void()>>(
+        [forms = std::exchange(m_forms, {}), paths = std::exchange(m_paths, {}),
+         options = m_options] { writeBatch(forms, paths, options); });
+    m_workers->running.push_back(task->get_future());
+    m_workers->pool.start([task] { (*task)(); });
+}
+
+} // namespace FormOutput

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "FormTemplate.h"
+#include "PdfOptions.h"
+
+#include <QList>
+#include <QStringList>
+#include <memory>
+
+namespace FormOutput {
+
+// One PDF file per form, each complete and written atomically like writePdf's. The forms are
+// painted as pages of one PDF a batch at a time and the batch is then split into its pages, so
+// the fonts and the background are embedded once a batch rather than once a file: much faster
+// for the hundreds of letters of a merge. Batches are painted and written on worker threads,
+// one a processor, while the caller fills the next forms; memory stays that of a few batches.
+class PdfFiles {
+public:
+    explicit PdfFiles(const PdfOptions& options = PdfOptions(), int pagesPerBatch = 32);
+    // Waits for the batches still being written.
+    ~PdfFiles();
+    // Evens the batches out for `forms` forms in all: as many batches for each processor, none
+    // bigger than the batch size given. Each batch embeds the fonts and pictures afresh, so
+    // batches stay large, but a last short batch would leave processors idle.
+    void planFor(qsizetype forms);
+    // Takes the form to paint; its file appears at `path` when its batch is written (at the
+    // latest on commit()). Throws AppError when a file of an earlier batch could not be written.
+    void add(const FormTemplate& form, const QString& path);
+    // Writes the forms still pending and waits for every batch. Throws AppError when a file
+    // cannot be written; the files written before it stay complete.
+    void commit();
+
+private:
+    struct Workers;
+    void startBatch();
+    PdfOptions m_options;
+    const int m_largestBatch;
+    int m_pagesPerBatch;
+    QList<FormTemplate> m_forms;
+    QStringList m_paths;
+    std::unique_ptr<Workers> m_workers;
+};
+
+} // namespace FormOutput
