@@ -113,58 +113,124 @@ private slots:
                          qPrintable(entry->text()));
     }
 
-    // A handful of the command table's own figures: caption, category, hint (with its lone
-    // carriage returns), and which commands have no hint.
+    // Every command as the user meets it: its caption on its menu entry, the menu it stands in
+    // (the command's category; "Asociar archivos…" stands in none), its hint (with its lone
+    // line breaks) in the status line and on its toolbar button, its icon, and no shortcut.
     void commandsCarryTheirTexts_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("caption");
-        QTest::addColumn<QString>("category");
+        QTest::addColumn<QString>("menu"); // empty: on no menu
         QTest::addColumn<QString>("hint");
+        QTest::addColumn<bool>("icon");
+        const QString printHint = "Generar documento impreso";
+        const QString copyHint = "Generar copia del formulario PNG, PDF o JPG";
+        QTest::newRow("ActCopy") << "ActCopy"
+                                 << "Copiar"
+                                 << "Editar"
+                                 << "" << true;
+        QTest::newRow("ActPaste") << "ActPaste"
+                                  << "Pegar"
+                                  << "Editar"
+                                  << "" << true;
+        QTest::newRow("ActCut") << "ActCut"
+                                << "Cortar"
+                                << "Editar"
+                                << "" << true;
         QTest::newRow("Imprimir") << "Imprimir"
                                   << "Imprimir  (con fondo)"
-                                  << "Archivo"
-                                  << "Generar documento impreso";
-        QTest::newRow("ActImprimirSinFondo") << "ActImprimirSinFondo"
-                                             << "Imprimir (sin fondo)"
-                                             << "Archivo"
-                                             << "Generar documento impreso, \nsolo campos sin el "
-                                                "fonto.\n\nPara formatos preimpresos";
-        QTest::newRow("ActAbrir") << "ActAbrir"
-                                  << "Abrir"
-                                  << "Archivo"
-                                  << "Archivo valores de campos previamente alamacenados";
-        QTest::newRow("ActCartaDocumento") << "ActCartaDocumento"
-                                           << "Carta Documento C. Argentino"
-                                           << "Formulario"
-                                           << "Carta Documento Correo Argenitino";
-        QTest::newRow("ActExportPDFFondo") << "ActExportPDFFondo"
-                                           << "Exportar PDF (con fondo)"
-                                           << "Archivo"
-                                           << "Generar copia del formulario PNG, PDF o JPG";
+                                  << "Archivo" << printHint << true;
         QTest::newRow("Salir") << "Salir"
                                << "Salir"
                                << "Archivo"
-                               << "";
+                               << "" << true;
+        QTest::newRow("ActImprimirSinFondo")
+            << "ActImprimirSinFondo"
+            << "Imprimir (sin fondo)"
+            << "Archivo"
+            << "Generar documento impreso, \nsolo campos sin el fonto.\n\nPara formatos "
+               "preimpresos"
+            << true;
+        QTest::newRow("ActAbrir") << "ActAbrir"
+                                  << "Abrir"
+                                  << "Archivo"
+                                  << "Archivo valores de campos previamente alamacenados" << true;
+        QTest::newRow("ActGuardar") << "ActGuardar"
+                                    << "Guardar"
+                                    << "Archivo"
+                                    << "Almacenar valor de los campos escritos" << true;
+        QTest::newRow("ActExportPDF") << "ActExportPDF"
+                                      << "Exportar PDF"
+                                      << "Archivo" << copyHint << true;
+        QTest::newRow("ActCartaDocumento") << "ActCartaDocumento"
+                                           << "Carta Documento C. Argentino"
+                                           << "Formulario"
+                                           << "Carta Documento Correo Argenitino" << true;
+        QTest::newRow("ActTelegrama") << "ActTelegrama"
+                                      << "Telegrama Ley 23.789"
+                                      << "Formulario"
+                                      << "Telegrama Correo Argentino" << true;
+        QTest::newRow("ActOCACartaDoc") << "ActOCACartaDoc"
+                                        << "Carta Documento (OCA)"
+                                        << "Formulario"
+                                        << "Carta Documento OCA" << true;
+        QTest::newRow("ActVerCodPostal") << "ActVerCodPostal"
+                                         << "Verificar Código Postal ( Link a un web )"
+                                         << "Ayuda"
+                                         << "" << true;
+        QTest::newRow("ActAbout") << "ActAbout"
+                                  << "Acerca de ..."
+                                  << "Ayuda"
+                                  << "" << true;
+        QTest::newRow("ActAndreaniCartaDoc") << "ActAndreaniCartaDoc"
+                                             << "Carta Documento Andreani"
+                                             << "Formulario"
+                                             << "Carta Documento Andreani" << true;
+        QTest::newRow("ActExportPDFFondo") << "ActExportPDFFondo"
+                                           << "Exportar PDF (con fondo)"
+                                           << "Archivo" << copyHint << true;
+        QTest::newRow("ActAsocFileType") << "ActAsocFileType"
+                                         << "Asociar archivos por tipo a este programa"
+                                         << ""
+                                         << "" << false;
         QTest::newRow("ActConfigMargen") << "ActConfigMargen"
                                          << "Fija márgenes"
                                          << "Archivo"
-                                         << "";
-        QTest::newRow("ActAsocFileType") << "ActAsocFileType"
-                                         << "Asociar archivos por tipo a este programa"
-                                         << "Ayuda"
-                                         << "";
+                                         << "" << true;
+        QTest::newRow("ActSoporte") << "ActSoporte"
+                                    << "Soporte"
+                                    << "Ayuda"
+                                    << "" << true;
+        QTest::newRow("ActNovedades") << "ActNovedades"
+                                      << "Novedades"
+                                      << "Ayuda"
+                                      << "" << true;
     }
     void commandsCarryTheirTexts() {
         QFETCH(QString, name);
         QFETCH(QString, caption);
-        QFETCH(QString, category);
+        QFETCH(QString, menu);
         QFETCH(QString, hint);
+        QFETCH(bool, icon);
         Program program;
         QAction* action = program.main->command(name);
         QVERIFY(action);
         QCOMPARE(action->text(), caption);
-        QCOMPARE(action->property("category").toString(), category);
-        QCOMPARE(action->property("hint").toString(), hint);
+        // The top menu whose tree holds the command's entry.
+        std::function<bool(QMenu*)> holds = [&](QMenu* submenu) {
+            for (QAction* entry : submenu->actions())
+                if (entry == action || (entry->menu() && holds(entry->menu())))
+                    return true;
+            return false;
+        };
+        QStringList menus;
+        for (QAction* top : program.main->menuBar()->actions())
+            if (holds(top->menu()))
+                menus << top->text();
+        QCOMPARE(menus, menu.isEmpty() ? QStringList() : QStringList{menu});
+        QCOMPARE(action->statusTip(), hint);
+        if (auto* button = program.main->RzToolbar1->findChild<QToolButton*>("Tb" + name))
+            QCOMPARE(button->toolTip(), hint);
+        QCOMPARE(!action->icon().isNull(), icon);
         QVERIFY(action->shortcut().isEmpty());
     }
 

@@ -5,6 +5,7 @@
 #include "SettingsStore.h"
 #include "Units.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -59,8 +60,9 @@ double cmOf(const QJsonObject& forms, const QString& form, const QString& field,
 class TestPositionsCli : public QObject {
     Q_OBJECT
 private slots:
-    // After a document's name the option is no option: the program opens its window
-    // instead, and writes no file.
+    // After a document's name the option is no option: the program opens its main window
+    // instead, and writes no file. CORREO_BENCH_FIRST_PAINT makes it say "first_paint_ns" once
+    // the window has painted and then quit, so the run ends once the window is up.
     void optionAfterADocumentDoesNotExport() {
         QTemporaryDir configHome, work;
         const QString target = work.filePath("x.json");
@@ -68,15 +70,23 @@ private slots:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_CONFIG_HOME", configHome.path());
         env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("CORREO_BENCH_FIRST_PAINT", "1");
         process.setProcessEnvironment(env);
         process.start(APP_PATH, {work.filePath("CARTA.FRD"), "--export-positions", target});
         QVERIFY(process.waitForStarted());
-        const bool finished = process.waitForFinished(1500);
-        if (!finished) {
+        if (!process.waitForFinished(60000)) {
             process.kill();
-            process.waitForFinished(5000);
+            process.waitForFinished();
+            QFAIL("the program neither exported nor showed its window");
         }
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 0);
+        QVERIFY2(process.readAllStandardOutput().startsWith("first_paint_ns "),
+                 "the main window never painted");
         QVERIFY(!QFile::exists(target));
+        QCOMPARE(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList());
+        QVERIFY(!QFile::exists(storePath(configHome)));
     }
 
     void exportCountsEveryField_data() {

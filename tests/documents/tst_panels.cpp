@@ -128,38 +128,8 @@ class TestPanels : public QObject {
 private slots:
     void initTestCase() { registerFormFonts(); }
 
-    void everyControlStandsAtItsPlace_data() { addKinds(); }
-    void everyControlStandsAtItsPlace() {
-        QFETCH(DocumentKind, kind);
-        const auto panel = makePanel(kind);
-        const PanelLayout& layout = panelLayout(kind);
-        for (const ControlPlacement& place : layout.controls) {
-            auto* widget = panel->Surface->findChild<QWidget*>(place.name);
-            QVERIFY2(widget, qPrintable(place.name));
-            QCOMPARE(widget->geometry(), place.rect);
-        }
-        // The body editor the command line counts words for is the one on the panel.
-        QCOMPARE(layout.control("Editor")->rect.size(), kindInfo(kind).editorSize);
-        // Every field of the document has its place, and the toolbar items theirs.
-        for (const FieldInfo& field : kindInfo(kind).fields)
-            QVERIFY2(layout.control(field.name), qPrintable(field.name));
-        for (const ToolbarItemPlacement& item : layout.toolbarItems) {
-            const QString name = item.name == "BtnJustify" ? layout.justifyButtonName : item.name;
-            auto* widget = panel->RzToolbar1->findChild<QWidget*>(name);
-            QVERIFY2(widget, qPrintable(name));
-            QCOMPARE(widget->x(), item.left);
-        }
-        QCOMPARE(panel->BoldBtn->size(), layout.toolbarButtonSize);
-        QCOMPARE(panel->FontName->size(), QSize(175, 25));
-        QCOMPARE(panel->FontSize->size(), QSize(42, 26));
-        QCOMPARE(panel->LblPalEt->width(), layout.wordLabelWidth);
-        QCOMPARE(panel->LblPal->x(), panel->LblPalEt->geometry().right() + 1);
-        QCOMPARE(panel->LblPal->width(), layout.wordCountWidth);
-        // The scroll range covers the whole form, the body editor included.
-        QVERIFY(panel->Surface->height() >= panel->Editor->geometry().bottom());
-    }
-
-    // Where each form puts its controls, and the type its fields show, on the real widgets.
+    // Where each form puts every field, its postal-code button, its toolbar and its body
+    // editor, and the type its fields show, on the real widgets.
     void controlsStandWhereTheFormPutsThem_data() {
         QTest::addColumn<DocumentKind>("kind");
         QTest::addColumn<QString>("control");
@@ -170,40 +140,133 @@ private slots:
                    telegram = DocumentKind::Telegrama;
         QTest::newRow("correo Edit2")
             << ca << "Edit2" << QRect(88, 160, 315, 24) << "Tahoma 13 bold";
-        QTest::newRow("correo Edit20") << ca << "Edit20" << QRect(417, 520, 315, 22) << "Tahoma 12";
-        QTest::newRow("correo Edit17") << ca << "Edit17" << QRect(643, 556, 81, 22) << "Tahoma 12";
+        QTest::newRow("correo Edit3") << ca << "Edit3" << QRect(88, 207, 315, 22) << "Tahoma 12";
+        QTest::newRow("correo Edit4") << ca << "Edit4" << QRect(88, 242, 71, 22) << "Tahoma 12";
         QTest::newRow("correo Button1") << ca << "Button1" << QRect(158, 242, 25, 22) << "";
-        QTest::newRow("correo toolbar") << ca << "RzToolbar1" << QRect(47, 597, 731, 29) << "";
+        QTest::newRow("correo Edit5") << ca << "Edit5" << QRect(185, 242, 110, 22) << "Tahoma 12";
+        QTest::newRow("correo Edit6") << ca << "Edit6" << QRect(312, 242, 91, 22) << "Tahoma 12";
+        QTest::newRow("correo Edit11")
+            << ca << "Edit11" << QRect(416, 160, 315, 24) << "Tahoma 13 bold";
+        QTest::newRow("correo Edit10") << ca << "Edit10" << QRect(416, 207, 315, 22) << "Tahoma 12";
+        QTest::newRow("correo Edit9") << ca << "Edit9" << QRect(416, 242, 96, 22) << "Tahoma 12";
+        QTest::newRow("correo Edit8") << ca << "Edit8" << QRect(523, 242, 110, 22) << "Tahoma 12";
+        QTest::newRow("correo Edit7") << ca << "Edit7" << QRect(643, 242, 87, 22) << "Tahoma 12";
+        QTest::newRow("correo Edit16")
+            << ca << "Edit16" << QRect(88, 474, 315, 24) << "Tahoma 13 bold";
+        QTest::newRow("correo Edit15") << ca << "Edit15" << QRect(88, 520, 315, 22) << "Tahoma 12";
+        QTest::newRow("correo Edit14") << ca << "Edit14" << QRect(88, 556, 96, 22) << "Tahoma 12";
+        QTest::newRow("correo Edit13") << ca << "Edit13" << QRect(185, 556, 110, 22) << "Tahoma 12";
+        QTest::newRow("correo Edit12") << ca << "Edit12" << QRect(312, 556, 91, 22) << "Tahoma 12";
+        QTest::newRow("correo Edit21")
+            << ca << "Edit21" << QRect(416, 474, 315, 24) << "Tahoma 13 bold";
+        QTest::newRow("correo Edit20") << ca << "Edit20" << QRect(417, 520, 315, 22) << "Tahoma 12";
+        QTest::newRow("correo Edit19") << ca << "Edit19" << QRect(416, 556, 96, 22) << "Tahoma 12";
+        QTest::newRow("correo Edit18") << ca << "Edit18" << QRect(523, 556, 110, 22) << "Tahoma 12";
+        QTest::newRow("correo Edit17") << ca << "Edit17" << QRect(643, 556, 81, 22) << "Tahoma 12";
+        QTest::newRow("correo RzToolbar1") << ca << "RzToolbar1" << QRect(47, 597, 731, 29) << "";
         QTest::newRow("correo Editor") << ca << "Editor" << QRect(56, 629, 694, 558) << "Tahoma 13";
+
+        QTest::newRow("oca Edit2") << oca << "Edit2" << QRect(51, 109, 352, 22) << "Tahoma 12 bold";
+        QTest::newRow("oca Edit3") << oca << "Edit3" << QRect(51, 144, 352, 22) << "Tahoma 12";
+        QTest::newRow("oca Edit4") << oca << "Edit4" << QRect(51, 179, 83, 21) << "Tahoma 11";
+        QTest::newRow("oca Button1") << oca << "Button1" << QRect(134, 178, 25, 24) << "";
+        QTest::newRow("oca Edit5") << oca << "Edit5" << QRect(164, 179, 110, 21) << "Tahoma 11";
+        QTest::newRow("oca Edit6") << oca << "Edit6" << QRect(291, 179, 112, 21) << "Tahoma 11";
         QTest::newRow("oca Edit11")
             << oca << "Edit11" << QRect(449, 109, 336, 22) << "Tahoma 12 bold";
+        QTest::newRow("oca Edit10") << oca << "Edit10" << QRect(449, 144, 336, 22) << "Tahoma 12";
+        QTest::newRow("oca Edit9") << oca << "Edit9" << QRect(449, 179, 107, 21) << "Tahoma 11";
+        QTest::newRow("oca Edit8") << oca << "Edit8" << QRect(564, 179, 110, 21) << "Tahoma 11";
+        QTest::newRow("oca Edit7") << oca << "Edit7" << QRect(684, 179, 101, 21) << "Tahoma 11";
+        QTest::newRow("oca Edit16")
+            << oca << "Edit16" << QRect(51, 402, 352, 22) << "Tahoma 12 bold";
         QTest::newRow("oca Edit15") << oca << "Edit15" << QRect(51, 440, 352, 22) << "Tahoma 12";
-        QTest::newRow("oca Edit4") << oca << "Edit4" << QRect(51, 179, 83, 21) << "Tahoma 11";
+        QTest::newRow("oca Edit14") << oca << "Edit14" << QRect(51, 472, 107, 21) << "Tahoma 11";
+        QTest::newRow("oca Edit13") << oca << "Edit13" << QRect(164, 472, 110, 21) << "Tahoma 11";
+        QTest::newRow("oca Edit12") << oca << "Edit12" << QRect(291, 472, 112, 21) << "Tahoma 11";
+        QTest::newRow("oca Edit21")
+            << oca << "Edit21" << QRect(449, 402, 336, 22) << "Tahoma 12 bold";
+        QTest::newRow("oca Edit20") << oca << "Edit20" << QRect(450, 440, 335, 22) << "Tahoma 12";
+        QTest::newRow("oca Edit19") << oca << "Edit19" << QRect(449, 472, 107, 21) << "Tahoma 11";
+        QTest::newRow("oca Edit18") << oca << "Edit18" << QRect(564, 472, 110, 21) << "Tahoma 11";
         QTest::newRow("oca Edit17") << oca << "Edit17" << QRect(683, 472, 102, 21) << "Tahoma 11";
-        QTest::newRow("oca Button1") << oca << "Button1" << QRect(134, 178, 25, 24) << "";
-        QTest::newRow("oca toolbar") << oca << "RzToolbar1" << QRect(47, 517, 731, 29) << "";
+        QTest::newRow("oca RzToolbar1") << oca << "RzToolbar1" << QRect(47, 517, 731, 29) << "";
         QTest::newRow("oca Editor") << oca << "Editor" << QRect(74, 550, 679, 627) << "Arial 11";
+
+        QTest::newRow("andreani Edit2")
+            << andreani << "Edit2" << QRect(48, 93, 360, 22) << "Tahoma 12";
+        QTest::newRow("andreani Edit3")
+            << andreani << "Edit3" << QRect(48, 128, 360, 22) << "Tahoma 12";
+        QTest::newRow("andreani Edit4")
+            << andreani << "Edit4" << QRect(48, 163, 43, 22) << "Tahoma 12";
+        QTest::newRow("andreani Button1") << andreani << "Button1" << QRect(92, 163, 25, 23) << "";
+        QTest::newRow("andreani Edit5")
+            << andreani << "Edit5" << QRect(120, 163, 97, 22) << "Tahoma 12";
         QTest::newRow("andreani Edit6")
             << andreani << "Edit6" << QRect(223, 163, 185, 22) << "Tahoma 12";
-        QTest::newRow("andreani Edit21")
-            << andreani << "Edit21" << QRect(462, 382, 315, 22) << "Tahoma 12";
+        QTest::newRow("andreani Edit11")
+            << andreani << "Edit11" << QRect(463, 93, 346, 22) << "Tahoma 12";
+        QTest::newRow("andreani Edit10")
+            << andreani << "Edit10" << QRect(463, 128, 346, 22) << "Tahoma 12";
+        QTest::newRow("andreani Edit9")
+            << andreani << "Edit9" << QRect(463, 163, 50, 22) << "Tahoma 12";
+        QTest::newRow("andreani Edit8")
+            << andreani << "Edit8" << QRect(519, 163, 110, 22) << "Tahoma 12";
+        QTest::newRow("andreani Edit7")
+            << andreani << "Edit7" << QRect(635, 163, 174, 22) << "Tahoma 12";
+        QTest::newRow("andreani Edit16")
+            << andreani << "Edit16" << QRect(48, 382, 315, 22) << "Tahoma 12";
+        QTest::newRow("andreani Edit15")
+            << andreani << "Edit15" << QRect(48, 420, 315, 22) << "Tahoma 12";
         QTest::newRow("andreani Edit14")
             << andreani << "Edit14" << QRect(48, 452, 53, 22) << "Tahoma 12";
-        QTest::newRow("andreani Button1") << andreani << "Button1" << QRect(92, 163, 25, 23) << "";
-        QTest::newRow("andreani toolbar")
+        QTest::newRow("andreani Edit13")
+            << andreani << "Edit13" << QRect(107, 452, 110, 22) << "Tahoma 12";
+        QTest::newRow("andreani Edit12")
+            << andreani << "Edit12" << QRect(223, 452, 140, 22) << "Tahoma 12";
+        QTest::newRow("andreani Edit21")
+            << andreani << "Edit21" << QRect(462, 382, 315, 22) << "Tahoma 12";
+        QTest::newRow("andreani Edit20")
+            << andreani << "Edit20" << QRect(463, 420, 315, 22) << "Tahoma 12";
+        QTest::newRow("andreani Edit19")
+            << andreani << "Edit19" << QRect(462, 452, 51, 22) << "Tahoma 12";
+        QTest::newRow("andreani Edit18")
+            << andreani << "Edit18" << QRect(519, 452, 110, 22) << "Tahoma 12";
+        QTest::newRow("andreani Edit17")
+            << andreani << "Edit17" << QRect(635, 452, 143, 22) << "Tahoma 12";
+        QTest::newRow("andreani RzToolbar1")
             << andreani << "RzToolbar1" << QRect(47, 493, 731, 29) << "";
         QTest::newRow("andreani Editor")
             << andreani << "Editor" << QRect(41, 528, 737, 449) << "Arial 11";
+
         QTest::newRow("telegram Edit2")
             << telegram << "Edit2" << QRect(32, 106, 345, 24) << "Tahoma 13";
-        QTest::newRow("telegram date")
+        QTest::newRow("telegram Edit3")
+            << telegram << "Edit3" << QRect(416, 106, 345, 24) << "Tahoma 13";
+        QTest::newRow("telegram Edit4")
+            << telegram << "Edit4" << QRect(32, 148, 345, 24) << "Tahoma 13";
+        QTest::newRow("telegram Edit5")
+            << telegram << "Edit5" << QRect(416, 148, 241, 24) << "Tahoma 13";
+        QTest::newRow("telegram RzDateTimeEdit1")
             << telegram << "RzDateTimeEdit1" << QRect(663, 147, 115, 24) << "Tahoma 13";
+        QTest::newRow("telegram Edit7")
+            << telegram << "Edit7" << QRect(32, 190, 241, 21) << "Tahoma 11";
         QTest::newRow("telegram Edit13")
             << telegram << "Edit13" << QRect(279, 190, 74, 21) << "Tahoma 11";
+        QTest::newRow("telegram Button1") << telegram << "Button1" << QRect(356, 190, 26, 22) << "";
+        QTest::newRow("telegram Edit8")
+            << telegram << "Edit8" << QRect(416, 190, 241, 21) << "Tahoma 11";
+        QTest::newRow("telegram Edit6")
+            << telegram << "Edit6" << QRect(663, 190, 98, 21) << "Tahoma 11";
+        QTest::newRow("telegram Edit9")
+            << telegram << "Edit9" << QRect(32, 232, 241, 21) << "Tahoma 11";
+        QTest::newRow("telegram Edit10")
+            << telegram << "Edit10" << QRect(279, 232, 98, 21) << "Tahoma 11";
+        QTest::newRow("telegram Edit11")
+            << telegram << "Edit11" << QRect(416, 232, 241, 21) << "Tahoma 11";
         QTest::newRow("telegram Edit12")
             << telegram << "Edit12" << QRect(663, 232, 98, 21) << "Tahoma 11";
-        QTest::newRow("telegram Button1") << telegram << "Button1" << QRect(356, 190, 26, 22) << "";
-        QTest::newRow("telegram toolbar")
+        QTest::newRow("telegram RzToolbar1")
             << telegram << "RzToolbar1" << QRect(31, 285, 731, 29) << "";
         QTest::newRow("telegram Editor")
             << telegram << "Editor" << QRect(33, 318, 729, 610) << "Arial 11";
@@ -222,39 +285,69 @@ private slots:
         QCOMPARE(widget->geometry(), rect);
         if (!font.isEmpty())
             QCOMPARE(describe(widget->font()), font);
+        // The scroll range covers the control.
+        QVERIFY(panel->Surface->rect().contains(rect));
+        // The command line counts the words of a body as wide as this editor.
+        if (control == "Editor")
+            QCOMPARE(kindInfo(kind).editorSize, rect.size());
     }
 
+    // Every item of each toolbar, left to right: its left edge from the toolbar's left edge
+    // and its size. The carriers' buttons have the standard size, 25 × 25, one step of their
+    // spacing; the telegram's are 26 × 26. The word count stands right after its caption.
     void toolbarItemsStandAtTheirPlaces_data() {
         QTest::addColumn<DocumentKind>("kind");
         QTest::addColumn<QString>("item");
-        QTest::addColumn<int>("left");  // from the toolbar's left edge
-        QTest::addColumn<int>("width"); // 0: not checked
-        const auto ca = DocumentKind::CartaDocumentoCA, oca = DocumentKind::CartaDocumentoOCA,
-                   andreani = DocumentKind::CartaDocumentoAndreani,
-                   telegram = DocumentKind::Telegrama;
-        QTest::newRow("correo BtnJustify") << ca << "BtnJustify" << 162 << 0;
-        QTest::newRow("correo FontName") << ca << "FontName" << 253 << 175;
-        QTest::newRow("correo LblPalEt") << ca << "LblPalEt" << 478 << 131;
-        QTest::newRow("oca BtnJust") << oca << "BtnJust" << 162 << 0;
-        QTest::newRow("oca LblPal") << oca << "LblPal" << 478 + 123 << 38;
-        QTest::newRow("andreani BtnPaste") << andreani << "BtnPaste" << 220 << 0;
-        QTest::newRow("andreani LblPalEt") << andreani << "LblPalEt" << 478 << 139;
-        QTest::newRow("telegram ItalicBtn") << telegram << "ItalicBtn" << 30 << 26;
-        QTest::newRow("telegram BtnJustify") << telegram << "BtnJustify" << 168 << 26;
-        QTest::newRow("telegram FontSize") << telegram << "FontSize" << 445 << 42;
-        QTest::newRow("telegram LblPal") << telegram << "LblPal" << 487 + 122 << 40;
+        QTest::addColumn<int>("left");
+        QTest::addColumn<QSize>("size");
+        struct Toolbar {
+            DocumentKind kind;
+            const char* word;
+            const char* justify;
+            QList<int> lefts; // BoldBtn ... LblPalEt
+            int button;
+            int captionWidth; // LblPalEt
+            int countWidth;   // LblPal
+        };
+        const QList<int> carrier{4, 29, 54, 87, 112, 137, 162, 195, 220, 253, 436, 478};
+        const Toolbar toolbars[] = {
+            {DocumentKind::CartaDocumentoCA, "correo", "BtnJustify", carrier, 25, 131, 32},
+            {DocumentKind::CartaDocumentoOCA, "oca", "BtnJust", carrier, 25, 123, 38},
+            {DocumentKind::CartaDocumentoAndreani, "andreani", "BtnJust", carrier, 25, 139, 43},
+            {DocumentKind::Telegrama,
+             "telegram",
+             "BtnJustify",
+             {4, 30, 56, 90, 116, 142, 168, 202, 228, 262, 445, 487},
+             26,
+             122,
+             40},
+        };
+        for (const Toolbar& t : toolbars) {
+            const QSize button(t.button, t.button);
+            const QList<std::pair<QString, QSize>> items{
+                {"BoldBtn", button},         {"ItalicBtn", button},
+                {"UnderlineBtn", button},    {"BtnLeft", button},
+                {"BtnCenter", button},       {"BtnRight", button},
+                {t.justify, button},         {"BtnCopy", button},
+                {"BtnPaste", button},        {"FontName", QSize(175, 25)},
+                {"FontSize", QSize(42, 26)}, {"LblPalEt", QSize(t.captionWidth, 25)}};
+            for (qsizetype i = 0; i < items.size(); ++i)
+                QTest::newRow(qPrintable(QString("%1 %2").arg(t.word, items[i].first)))
+                    << t.kind << items[i].first << t.lefts[i] << items[i].second;
+            QTest::newRow(qPrintable(QString("%1 LblPal").arg(t.word)))
+                << t.kind << "LblPal" << t.lefts.last() + t.captionWidth << QSize(t.countWidth, 25);
+        }
     }
     void toolbarItemsStandAtTheirPlaces() {
         QFETCH(DocumentKind, kind);
         QFETCH(QString, item);
         QFETCH(int, left);
-        QFETCH(int, width);
+        QFETCH(QSize, size);
         const auto panel = makePanel(kind);
         auto* widget = panel->RzToolbar1->findChild<QWidget*>(item, Qt::FindDirectChildrenOnly);
         QVERIFY(widget);
         QCOMPARE(widget->x(), left);
-        if (width)
-            QCOMPARE(widget->width(), width);
+        QCOMPARE(widget->size(), size);
     }
 
     // The coloured boxes that imitate each carrier's paper form, and the colour they show.

@@ -82,6 +82,20 @@ QString kindWord(ObjectKind kind) {
     return QString();
 }
 
+QString modeWords(PictureMode mode) {
+    switch (mode) {
+    case PictureMode::SizedToImage:
+        return "sized to the image";
+    case PictureMode::ScaledToFit:
+        return "scaled to fit";
+    case PictureMode::UnscaledCentred:
+        return "unscaled, centred";
+    case PictureMode::UnscaledTopLeft:
+        return "unscaled, top-left";
+    }
+    return QString();
+}
+
 // How an object is drawn, in the words of the form's tables; colours and fonts aside.
 QString drawingOf(const FormObject& o) {
     QStringList words;
@@ -97,13 +111,8 @@ QString drawingOf(const FormObject& o) {
     case ObjectKind::RichText:
         break;
     case ObjectKind::Picture: {
-        static const QHash<PictureMode, QString> modes{
-            {PictureMode::SizedToImage, "sized to the image"},
-            {PictureMode::ScaledToFit, "scaled to fit"},
-            {PictureMode::UnscaledCentred, "unscaled, centred"},
-            {PictureMode::UnscaledTopLeft, "unscaled, top-left"}};
         const QSize pixels = QImageReader(o.image).size();
-        words << modes.value(o.pictureMode)
+        words << modeWords(o.pictureMode)
               << QString("%1x%2").arg(pixels.width()).arg(pixels.height());
         break;
     }
@@ -132,8 +141,11 @@ QString describe(const TemplateFont& font) {
 // One object of a template as the form's tables give it. Colour: a memo's text, a shape's
 // outline, a line's colour (invalid for the other kinds); fill: a memo's or a shape's fill, a
 // gradient's colour (invalid: none); text: a printed caption (empty: a data memo, whose
-// placeholder is never printed).
+// placeholder is never printed). Every picture, line and gradient has tag 1 and the letter
+// body tag 0, so their rows leave the tag out.
 void addObjectColumns() {
+    QTest::addColumn<DocumentKind>("form");
+    QTest::addColumn<QString>("name");
     QTest::addColumn<int>("order");
     QTest::addColumn<QString>("kind");
     QTest::addColumn<int>("tag");
@@ -145,41 +157,102 @@ void addObjectColumns() {
     QTest::addColumn<QString>("text");
 }
 
-void checkObject(DocumentKind formKind) {
-    QFETCH(int, order);
-    QFETCH(QString, kind);
-    QFETCH(int, tag);
-    QFETCH(QString, mm);
-    QFETCH(QString, drawing);
-    QFETCH(QString, font);
-    QFETCH(QColor, fill);
-    QFETCH(QColor, colour);
-    QFETCH(QString, text);
-    const QString name = QString::fromUtf8(QTest::currentDataTag());
-    const FormTemplate form = FormTemplate::forKind(formKind);
-    const FormObject* object = form.find(name);
-    QVERIFY(object);
-    QCOMPARE(object->Name, name);
-    QCOMPARE(object - form.objects().constData(), qsizetype(order));
-    QCOMPARE(kindWord(object->kind), kind);
-    QCOMPARE(object->Tag, tag);
-    QCOMPARE(millimetres(*object), mm);
-    QCOMPARE(drawingOf(*object), drawing);
-    QCOMPARE(object->fill, fill);
-    switch (object->kind) {
+QString formWord(DocumentKind form) {
+    switch (form) {
+    case DocumentKind::Telegrama:
+        return "telegram";
+    case DocumentKind::CartaDocumentoCA:
+        return "correo";
+    case DocumentKind::CartaDocumentoOCA:
+        return "oca";
+    case DocumentKind::CartaDocumentoAndreani:
+        return "andreani";
+    }
+    return QString();
+}
+
+void objectRow(DocumentKind form, const QString& name, int order, const QString& kind, int tag,
+               const QString& mm, const QString& drawing, const QString& font, const QColor& fill,
+               const QColor& colour, const QString& text) {
+    QTest::newRow(qPrintable(formWord(form) + ' ' + name))
+        << form << name << order << kind << tag << mm << drawing << font << fill << colour << text;
+}
+
+void memoRow(DocumentKind form, const QString& name, int order, int tag, const QString& mm,
+             const QString& drawing, const QString& font, const QColor& fill, const QColor& colour,
+             const QString& text) {
+    objectRow(form, name, order, "memo", tag, mm, drawing, font, fill, colour, text);
+}
+
+void shapeRow(DocumentKind form, const QString& name, int order, int tag, const QString& mm,
+              const QString& drawing, const QColor& fill, const QColor& outline) {
+    objectRow(form, name, order, "shape", tag, mm, drawing, "", fill, outline, "");
+}
+
+void lineRow(DocumentKind form, const QString& name, int order, const QString& mm,
+             const QString& drawing, const QColor& colour) {
+    objectRow(form, name, order, "line", 1, mm, drawing, "", QColor(), colour, "");
+}
+
+void pictureRow(DocumentKind form, const QString& name, int order, const QString& mm,
+                const QString& drawing) {
+    objectRow(form, name, order, "picture", 1, mm, drawing, "", QColor(), QColor(), "");
+}
+
+void gradientRow(DocumentKind form, const QString& name, int order, const QString& mm,
+                 const QColor& colour) {
+    objectRow(form, name, order, "gradient", 1, mm, "solid", "", colour, QColor(), "");
+}
+
+void bodyRow(DocumentKind form, int order, const QString& mm) {
+    objectRow(form, "RTFCarta", order, "rich text", 0, mm, "", "", QColor(), QColor(), "");
+}
+
+// Report units to ten significant digits.
+QString unitsText(double units) {
+    return QString::number(units, 'g', 10);
+}
+
+QString colourText(const QColor& colour) {
+    return colour.isValid() ? colour.name().toUpper() : QString("none");
+}
+
+// An object as the template parser reads it: name, kind, tag, "X,Y WxH" in report units, then
+// what its kind draws with.
+QString parsed(const FormObject& o) {
+    QStringList words{
+        o.Name, kindWord(o.kind), QString::number(o.Tag),
+        QString("%1,%2 %3x%4")
+            .arg(unitsText(o.Left), unitsText(o.Top), unitsText(o.Width), unitsText(o.Height))};
+    switch (o.kind) {
     case ObjectKind::Memo:
-        QCOMPARE(describe(object->font), font);
-        QCOMPARE(object->font.colour, colour);
-        if (tag == 1)
-            QCOMPARE(object->text, text);
+        words << describe(o.font) << colourText(o.font.colour) << "fill " + colourText(o.fill);
+        if (o.alignment & Qt::AlignHCenter)
+            words << "centred";
+        else if (o.alignment & Qt::AlignRight)
+            words << "right-aligned";
+        if (o.rotation)
+            words << QString("rotated %1").arg(o.rotation);
+        if (!o.text.isEmpty())
+            words << '"' + o.text + '"';
+        break;
+    case ObjectKind::RichText:
+        break;
+    case ObjectKind::Picture:
+        words << modeWords(o.pictureMode) << o.image;
         break;
     case ObjectKind::Shape:
-    case ObjectKind::Line:
-        QCOMPARE(object->outline, colour);
+        words << (o.rounded ? "rounded" : "rectangle") << "fill " + colourText(o.fill)
+              << "outline " + colourText(o.outline);
         break;
-    default:
-        QVERIFY(!colour.isValid());
+    case ObjectKind::Line:
+        words << colourText(o.outline);
+        break;
+    case ObjectKind::Gradient:
+        words << colourText(o.fill);
+        break;
     }
+    return words.join(' ');
 }
 
 } // namespace
@@ -189,22 +262,39 @@ class TestTemplates : public QObject {
 private slots:
     void initTestCase() { registerFormFonts(); }
 
+    // Each template: its name, the kind it prints, its page and its objects.
     void everyTemplateIsComplete_data() {
         QTest::addColumn<DocumentKind>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("bottomMargin"); // mm
+        QTest::addColumn<QString>("bandHeight");   // mm
         QTest::addColumn<int>("objects");
         QTest::addColumn<int>("dataMemos");
-        QTest::newRow("telegram") << DocumentKind::Telegrama << 40 << 13;
-        QTest::newRow("correo") << DocumentKind::CartaDocumentoCA << 67 << 20;
-        QTest::newRow("oca") << DocumentKind::CartaDocumentoOCA << 36 << 20;
-        QTest::newRow("andreani") << DocumentKind::CartaDocumentoAndreani << 58 << 20;
+        QTest::newRow("telegram") << DocumentKind::Telegrama << "frxRptTelegrama"
+                                  << "10.00"
+                                  << "266.00" << 40 << 13;
+        QTest::newRow("correo") << DocumentKind::CartaDocumentoCA << "frxRptCDCA"
+                                << "10.00"
+                                << "269.00" << 67 << 20;
+        QTest::newRow("oca") << DocumentKind::CartaDocumentoOCA << "frxRPTCDOCA"
+                             << "0.00"
+                             << "266.00" << 36 << 20;
+        QTest::newRow("andreani") << DocumentKind::CartaDocumentoAndreani << "frxRPTCDAndreani"
+                                  << "10.00"
+                                  << "266.00" << 58 << 20;
     }
     void everyTemplateIsComplete() {
         QFETCH(DocumentKind, kind);
+        QFETCH(QString, name);
+        QFETCH(QString, bottomMargin);
+        QFETCH(QString, bandHeight);
         QFETCH(int, objects);
         QFETCH(int, dataMemos);
         const FormTemplate form = FormTemplate::forKind(kind);
-        QCOMPARE(form.Name, kindInfo(kind).templateName);
+        QCOMPARE(form.Name, name);
         QCOMPARE(form.kind, kind);
+        QCOMPARE(millimetres(form.bottomMargin), bottomMargin);
+        QCOMPARE(millimetres(form.bandHeight), bandHeight);
         QCOMPARE(form.objects().size(), objects);
         QCOMPARE(form.dataMemos().size(), dataMemos);
         QSet<QString> names;
@@ -224,218 +314,137 @@ private slots:
         QVERIFY(form.find(u"RTFCarta"));
     }
 
-    void pageOfEachTemplate_data() {
-        QTest::addColumn<DocumentKind>("kind");
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("bottomMargin"); // mm
-        QTest::addColumn<QString>("bandHeight");   // mm
-        QTest::addColumn<int>("objects");
-        QTest::newRow("telegram") << DocumentKind::Telegrama << "frxRptTelegrama"
-                                  << "10.00"
-                                  << "266.00" << 40;
-        QTest::newRow("correo") << DocumentKind::CartaDocumentoCA << "frxRptCDCA"
-                                << "10.00"
-                                << "269.00" << 67;
-        QTest::newRow("oca") << DocumentKind::CartaDocumentoOCA << "frxRPTCDOCA"
-                             << "0.00"
-                             << "266.00" << 36;
-        QTest::newRow("andreani") << DocumentKind::CartaDocumentoAndreani << "frxRPTCDAndreani"
-                                  << "10.00"
-                                  << "266.00" << 58;
+    // Objects of the four templates, each where and as the form's tables put it.
+    void objectsStandAsDesigned_data() {
+        addObjectColumns();
+        const auto telegram = DocumentKind::Telegrama, correo = DocumentKind::CartaDocumentoCA,
+                   oca = DocumentKind::CartaDocumentoOCA,
+                   andreani = DocumentKind::CartaDocumentoAndreani;
+        const QColor none, navy("#000080"), black("#000000"), white("#FFFFFF"), peach("#F8E4CC"),
+            purple("#803C85"), red("#FB5667"), pink("#FFC1C1");
+        shapeRow(telegram, "Shape2", 0, 1, "11.00 85.00 189.00 128.00", "rectangle",
+                 QColor("#D9FFFF"), QColor("#D9FFFF"));
+        bodyRow(telegram, 2, "11.00 88.00 177.00 117.00");
+        memoRow(telegram, "Memo1", 3, 1, "11.00 9.50 88.00 8.50", "", "Tahoma 24 italic", navy,
+                white, "  Telegrama Ley Nº 23.789");
+        memoRow(telegram, "RemNombre", 8, 0, "109.70 37.00 89.00 4.00", "", "Arial 12 bold", none,
+                black, "");
+        memoRow(telegram, "DestCodPostal", 9, 0, "76.00 56.00 23.50 4.00", "",
+                "Arial Narrow 11 regular", none, black, "");
+        lineRow(telegram, "Line2", 14, "11.00 41.80 88.50 0.00", "horizontal", navy);
+        memoRow(telegram, "Memo13", 16, 1, "109.70 29.50 89.00 4.00", "", "Calibri 16 bold",
+                QColor("#A7FC83"), black, "  REMITENTE");
+        memoRow(telegram, "Memo16", 21, 1, "109.70 52.00 14.00 5.00", "", "Arial 11 bold", none,
+                navy, "DNI Nº");
+        memoRow(telegram, "REmDNI", 24, 0, "109.70 47.50 64.00 4.00", "", "Arial Narrow 11 regular",
+                none, black, "");
+        memoRow(telegram, "DestRamo", 25, 0, "11.00 47.47 88.50 4.00", "",
+                "Arial Narrow 11 regular", none, black, "");
+        pictureRow(telegram, "Picture1", 39, "148.20 9.50 50.54 18.26",
+                   "sized to the image, 191x69");
+
+        gradientRow(correo, "Gradient1", 0, "108.00 36.00 84.00 28.00", peach);
+        shapeRow(correo, "Shape1", 1, 1, "108.00 35.65 84.00 28.00", "rectangle", none, navy);
+        pictureRow(correo, "Picture1", 2, "26.00 17.00 43.37 15.45", "unscaled, centred, 300x168");
+        lineRow(correo, "Line9", 3, "169.00 53.65 0.00 10.00", "vertical", black);
+        memoRow(correo, "Memo7", 13, 1, "109.50 36.00 25.00 4.00", "", "Arial Narrow 11 regular",
+                none, navy, "DESTINATARIO");
+        memoRow(correo, "Memo1", 19, 1, "24.50 31.00 167.50 5.00", "", "Arial 13 bold", navy, white,
+                "      A.R. CARTA DOCUMENTO");
+        pictureRow(correo, "Picture3", 20, "17.00 157.00 182.00 123.00", "scaled to fit, 900x578");
+        gradientRow(correo, "Gradient2", 21, "108.30 129.35 84.00 28.00", peach);
+        memoRow(correo, "RemCodigoT", 39, 0, "25.00 57.50 29.60 3.00", "", "Arial 9 regular", none,
+                black, "");
+        bodyRow(correo, 42, "18.00 159.00 170.00 89.00");
+        memoRow(correo, "DestDomicilioB", 52, 0, "109.50 142.00 83.00 5.00", "", "Arial 11 regular",
+                none, black, "");
+        shapeRow(correo, "Shape3", 65, 0, "108.00 19.65 84.00 13.00", "rectangle", white, black);
+        lineRow(correo, "Line10", 66, "25.00 63.47 167.00 0.00", "horizontal", black);
+
+        pictureRow(oca, "Picture3", 0, "5.00 129.00 202.00 135.00", "unscaled, centred, 793x727");
+        gradientRow(oca, "Gradient1", 1, "5.00 1.00 203.00 129.00", purple);
+        shapeRow(oca, "Shape3", 3, 0, "8.00 95.50 97.00 30.00", "rounded rectangle",
+                 QColor("#DCC1E0"), QColor("#F8E4CC"));
+        memoRow(oca, "RemitenteB", 6, 0, "12.00 100.50 90.00 5.00", "", "Arial 11 bold", none,
+                black, "");
+        bodyRow(oca, 12, "10.00 132.00 180.00 114.00");
+        memoRow(oca, "RemCodigoB", 19, 0, "12.00 118.40 30.00 3.00", "", "Arial 9 regular", none,
+                black, "");
+        memoRow(oca, "DestProvinciaB", 26, 0, "175.00 117.40 30.00 3.00", "", "Arial 9 regular",
+                none, black, "");
+        memoRow(oca, "Memo2", 27, 1, "42.00 80.50 78.00 5.00", "centred", "Arial Black 16 bold",
+                purple, white, "CARTA DOCUMENTO OCA");
+        memoRow(oca, "Memo3", 28, 1, "8.00 10.00 13.00 4.00", "right-aligned", "Arial 12 bold",
+                purple, white, "CARTA");
+        memoRow(oca, "Memo6", 31, 1, "22.00 87.53 29.00 4.00", "", "Arial Black 12 bold", purple,
+                white, "DOCUMENTO");
+        pictureRow(oca, "Picture1", 33, "9.00 0.97 32.37 9.45", "unscaled, centred, 128x128");
+        memoRow(oca, "Memo1", 34, 1, "59.00 2.21 44.00 4.00", "centred", "Arial 13 bold", purple,
+                white, "ACUSE DE RECIBO");
+        memoRow(oca, "Memo23", 35, 1, "42.00 6.00 78.00 5.00", "centred", "Arial Black 16 bold",
+                purple, white, "CARTA DOCUMENTO OCA");
+
+        gradientRow(andreani, "Gradient2", 0, "1.47 77.00 194.00 51.00", red);
+        shapeRow(andreani, "Shape4", 1, 0, "2.47 96.00 102.00 30.00", "rectangle", pink,
+                 QColor("#E6959B"));
+        pictureRow(andreani, "Picture3", 6, "1.50 127.00 200.00 111.00",
+                   "unscaled, top-left, 807x600");
+        memoRow(andreani, "Memo18", 12, 1, "8.00 115.00 25.00 4.00", "", "Arial Narrow 11 regular",
+                none, red, "CÖDIGO POSTAL");
+        memoRow(andreani, "RemProvinciaT", 22, 0, "63.97 45.00 37.60 3.00", "", "Arial 9 regular",
+                none, black, "");
+        bodyRow(andreani, 23, "4.00 130.00 192.00 104.00");
+        memoRow(andreani, "DestDomicilioT", 25, 0, "112.00 37.00 65.00 5.00", "",
+                "Arial 11 regular", none, black, "");
+        memoRow(andreani, "Memo1", 39, 1, "90.50 10.00 28.00 5.00", "", "Arial 13 bold", none, pink,
+                "DOCUMENTO");
+        lineRow(andreani, "Line15", 50, "-3.53 74.00 190.00 0.00", "horizontal", pink);
+        memoRow(andreani, "Memo23", 51, 1, "104.50 22.00 5.00 30.00", "centred, rotated 90",
+                "Arial 13 bold", none, pink, "DESTINATARIO");
+        memoRow(andreani, "Memo24", 52, 1, "2.47 22.00 5.00 30.00", "centred, rotated 90",
+                "Arial 13 bold", red, pink, "REMITENTE");
+        shapeRow(andreani, "Shape2", 53, 0, "2.47 53.00 192.00 18.00", "rectangle", white, white);
+        pictureRow(andreani, "Picture2", 56, "2.47 79.00 60.00 15.45", "unscaled, centred, 229x57");
+        memoRow(andreani, "Memo26", 57, 1, "90.47 84.00 28.00 5.00", "", "Arial 13 bold", none,
+                pink, "DOCUMENTO");
     }
-    void pageOfEachTemplate() {
-        QFETCH(DocumentKind, kind);
+    void objectsStandAsDesigned() {
+        QFETCH(DocumentKind, form);
         QFETCH(QString, name);
-        QFETCH(QString, bottomMargin);
-        QFETCH(QString, bandHeight);
-        QFETCH(int, objects);
-        const FormTemplate form = FormTemplate::forKind(kind);
-        QCOMPARE(form.Name, name);
-        QCOMPARE(form.kind, kind);
-        QCOMPARE(millimetres(form.bottomMargin), bottomMargin);
-        QCOMPARE(millimetres(form.bandHeight), bandHeight);
-        QCOMPARE(form.objects().size(), objects);
+        QFETCH(int, order);
+        QFETCH(QString, kind);
+        QFETCH(int, tag);
+        QFETCH(QString, mm);
+        QFETCH(QString, drawing);
+        QFETCH(QString, font);
+        QFETCH(QColor, fill);
+        QFETCH(QColor, colour);
+        QFETCH(QString, text);
+        const FormTemplate formTemplate = FormTemplate::forKind(form);
+        const FormObject* object = formTemplate.find(name);
+        QVERIFY(object);
+        QCOMPARE(object->Name, name);
+        QCOMPARE(object - formTemplate.objects().constData(), qsizetype(order));
+        QCOMPARE(kindWord(object->kind), kind);
+        QCOMPARE(object->Tag, tag);
+        QCOMPARE(millimetres(*object), mm);
+        QCOMPARE(drawingOf(*object), drawing);
+        QCOMPARE(object->fill, fill);
+        switch (object->kind) {
+        case ObjectKind::Memo:
+            QCOMPARE(describe(object->font), font);
+            QCOMPARE(object->font.colour, colour);
+            if (tag == 1)
+                QCOMPARE(object->text, text);
+            break;
+        case ObjectKind::Shape:
+        case ObjectKind::Line:
+            QCOMPARE(object->outline, colour);
+            break;
+        default:
+            QVERIFY(!colour.isValid());
+        }
     }
-
-    // Each row is named after the object.
-    void telegramObjects_data() {
-        addObjectColumns();
-        const QColor navy("#000080"), black("#000000"), white("#FFFFFF");
-        QTest::newRow("Shape2") << 0 << "shape" << 1 << "11.00 85.00 189.00 128.00"
-                                << "rectangle"
-                                << "" << QColor("#D9FFFF") << QColor("#D9FFFF") << "";
-        QTest::newRow("RTFCarta") << 2 << "rich text" << 0 << "11.00 88.00 177.00 117.00"
-                                  << ""
-                                  << "" << QColor() << QColor() << "";
-        QTest::newRow("Memo1") << 3 << "memo" << 1 << "11.00 9.50 88.00 8.50"
-                               << ""
-                               << "Tahoma 24 italic" << navy << white
-                               << "  Telegrama Ley Nº 23.789";
-        QTest::newRow("RemNombre") << 8 << "memo" << 0 << "109.70 37.00 89.00 4.00"
-                                   << ""
-                                   << "Arial 12 bold" << QColor() << black << "";
-        QTest::newRow("DestCodPostal") << 9 << "memo" << 0 << "76.00 56.00 23.50 4.00"
-                                       << ""
-                                       << "Arial Narrow 11 regular" << QColor() << black << "";
-        QTest::newRow("Line2") << 14 << "line" << 1 << "11.00 41.80 88.50 0.00"
-                               << "horizontal"
-                               << "" << QColor() << navy << "";
-        QTest::newRow("Memo13") << 16 << "memo" << 1 << "109.70 29.50 89.00 4.00"
-                                << ""
-                                << "Calibri 16 bold" << QColor("#A7FC83") << black << "  REMITENTE";
-        QTest::newRow("Memo16") << 21 << "memo" << 1 << "109.70 52.00 14.00 5.00"
-                                << ""
-                                << "Arial 11 bold" << QColor() << navy << "DNI Nº";
-        QTest::newRow("REmDNI") << 24 << "memo" << 0 << "109.70 47.50 64.00 4.00"
-                                << ""
-                                << "Arial Narrow 11 regular" << QColor() << black << "";
-        QTest::newRow("DestRamo") << 25 << "memo" << 0 << "11.00 47.47 88.50 4.00"
-                                  << ""
-                                  << "Arial Narrow 11 regular" << QColor() << black << "";
-        QTest::newRow("Picture1") << 39 << "picture" << 1 << "148.20 9.50 50.54 18.26"
-                                  << "sized to the image, 191x69"
-                                  << "" << QColor() << QColor() << "";
-    }
-    void telegramObjects() { checkObject(DocumentKind::Telegrama); }
-
-    void correoArgentinoObjects_data() {
-        addObjectColumns();
-        const QColor navy("#000080"), black("#000000"), white("#FFFFFF"), peach("#F8E4CC");
-        QTest::newRow("Gradient1") << 0 << "gradient" << 1 << "108.00 36.00 84.00 28.00"
-                                   << "solid"
-                                   << "" << peach << QColor() << "";
-        QTest::newRow("Shape1") << 1 << "shape" << 1 << "108.00 35.65 84.00 28.00"
-                                << "rectangle"
-                                << "" << QColor() << navy << "";
-        QTest::newRow("Picture1") << 2 << "picture" << 1 << "26.00 17.00 43.37 15.45"
-                                  << "unscaled, centred, 300x168"
-                                  << "" << QColor() << QColor() << "";
-        QTest::newRow("Line9") << 3 << "line" << 1 << "169.00 53.65 0.00 10.00"
-                               << "vertical"
-                               << "" << QColor() << black << "";
-        QTest::newRow("Memo7") << 13 << "memo" << 1 << "109.50 36.00 25.00 4.00"
-                               << ""
-                               << "Arial Narrow 11 regular" << QColor() << navy << "DESTINATARIO";
-        QTest::newRow("Memo1") << 19 << "memo" << 1 << "24.50 31.00 167.50 5.00"
-                               << ""
-                               << "Arial 13 bold" << navy << white << "      A.R. CARTA DOCUMENTO";
-        QTest::newRow("Picture3") << 20 << "picture" << 1 << "17.00 157.00 182.00 123.00"
-                                  << "scaled to fit, 900x578"
-                                  << "" << QColor() << QColor() << "";
-        QTest::newRow("Gradient2") << 21 << "gradient" << 1 << "108.30 129.35 84.00 28.00"
-                                   << "solid"
-                                   << "" << peach << QColor() << "";
-        QTest::newRow("RemCodigoT") << 39 << "memo" << 0 << "25.00 57.50 29.60 3.00"
-                                    << ""
-                                    << "Arial 9 regular" << QColor() << black << "";
-        QTest::newRow("RTFCarta") << 42 << "rich text" << 0 << "18.00 159.00 170.00 89.00"
-                                  << ""
-                                  << "" << QColor() << QColor() << "";
-        QTest::newRow("DestDomicilioB") << 52 << "memo" << 0 << "109.50 142.00 83.00 5.00"
-                                        << ""
-                                        << "Arial 11 regular" << QColor() << black << "";
-        QTest::newRow("Shape3") << 65 << "shape" << 0 << "108.00 19.65 84.00 13.00"
-                                << "rectangle"
-                                << "" << white << black << "";
-        QTest::newRow("Line10") << 66 << "line" << 1 << "25.00 63.47 167.00 0.00"
-                                << "horizontal"
-                                << "" << QColor() << black << "";
-    }
-    void correoArgentinoObjects() { checkObject(DocumentKind::CartaDocumentoCA); }
-
-    void ocaObjects_data() {
-        addObjectColumns();
-        const QColor purple("#803C85"), black("#000000"), white("#FFFFFF");
-        QTest::newRow("Picture3") << 0 << "picture" << 1 << "5.00 129.00 202.00 135.00"
-                                  << "unscaled, centred, 793x727"
-                                  << "" << QColor() << QColor() << "";
-        QTest::newRow("Gradient1") << 1 << "gradient" << 1 << "5.00 1.00 203.00 129.00"
-                                   << "solid"
-                                   << "" << purple << QColor() << "";
-        QTest::newRow("Shape3") << 3 << "shape" << 0 << "8.00 95.50 97.00 30.00"
-                                << "rounded rectangle"
-                                << "" << QColor("#DCC1E0") << QColor("#F8E4CC") << "";
-        QTest::newRow("RemitenteB") << 6 << "memo" << 0 << "12.00 100.50 90.00 5.00"
-                                    << ""
-                                    << "Arial 11 bold" << QColor() << black << "";
-        QTest::newRow("RTFCarta") << 12 << "rich text" << 0 << "10.00 132.00 180.00 114.00"
-                                  << ""
-                                  << "" << QColor() << QColor() << "";
-        QTest::newRow("RemCodigoB") << 19 << "memo" << 0 << "12.00 118.40 30.00 3.00"
-                                    << ""
-                                    << "Arial 9 regular" << QColor() << black << "";
-        QTest::newRow("DestProvinciaB") << 26 << "memo" << 0 << "175.00 117.40 30.00 3.00"
-                                        << ""
-                                        << "Arial 9 regular" << QColor() << black << "";
-        QTest::newRow("Memo2") << 27 << "memo" << 1 << "42.00 80.50 78.00 5.00"
-                               << "centred"
-                               << "Arial Black 16 bold" << purple << white << "CARTA DOCUMENTO OCA";
-        QTest::newRow("Memo3") << 28 << "memo" << 1 << "8.00 10.00 13.00 4.00"
-                               << "right-aligned"
-                               << "Arial 12 bold" << purple << white << "CARTA";
-        QTest::newRow("Memo6") << 31 << "memo" << 1 << "22.00 87.53 29.00 4.00"
-                               << ""
-                               << "Arial Black 12 bold" << purple << white << "DOCUMENTO";
-        QTest::newRow("Picture1") << 33 << "picture" << 1 << "9.00 0.97 32.37 9.45"
-                                  << "unscaled, centred, 128x128"
-                                  << "" << QColor() << QColor() << "";
-        QTest::newRow("Memo1") << 34 << "memo" << 1 << "59.00 2.21 44.00 4.00"
-                               << "centred"
-                               << "Arial 13 bold" << purple << white << "ACUSE DE RECIBO";
-        QTest::newRow("Memo23") << 35 << "memo" << 1 << "42.00 6.00 78.00 5.00"
-                                << "centred"
-                                << "Arial Black 16 bold" << purple << white
-                                << "CARTA DOCUMENTO OCA";
-    }
-    void ocaObjects() { checkObject(DocumentKind::CartaDocumentoOCA); }
-
-    void andreaniObjects_data() {
-        addObjectColumns();
-        const QColor red("#FB5667"), pink("#FFC1C1"), black("#000000"), white("#FFFFFF");
-        QTest::newRow("Gradient2") << 0 << "gradient" << 1 << "1.47 77.00 194.00 51.00"
-                                   << "solid"
-                                   << "" << red << QColor() << "";
-        QTest::newRow("Shape4") << 1 << "shape" << 0 << "2.47 96.00 102.00 30.00"
-                                << "rectangle"
-                                << "" << pink << QColor("#E6959B") << "";
-        QTest::newRow("Picture3") << 6 << "picture" << 1 << "1.50 127.00 200.00 111.00"
-                                  << "unscaled, top-left, 807x600"
-                                  << "" << QColor() << QColor() << "";
-        QTest::newRow("Memo18") << 12 << "memo" << 1 << "8.00 115.00 25.00 4.00"
-                                << ""
-                                << "Arial Narrow 11 regular" << QColor() << red << "CÖDIGO POSTAL";
-        QTest::newRow("RemProvinciaT") << 22 << "memo" << 0 << "63.97 45.00 37.60 3.00"
-                                       << ""
-                                       << "Arial 9 regular" << QColor() << black << "";
-        QTest::newRow("RTFCarta") << 23 << "rich text" << 0 << "4.00 130.00 192.00 104.00"
-                                  << ""
-                                  << "" << QColor() << QColor() << "";
-        QTest::newRow("DestDomicilioT") << 25 << "memo" << 0 << "112.00 37.00 65.00 5.00"
-                                        << ""
-                                        << "Arial 11 regular" << QColor() << black << "";
-        QTest::newRow("Memo1") << 39 << "memo" << 1 << "90.50 10.00 28.00 5.00"
-                               << ""
-                               << "Arial 13 bold" << QColor() << pink << "DOCUMENTO";
-        QTest::newRow("Line15") << 50 << "line" << 1 << "-3.53 74.00 190.00 0.00"
-                                << "horizontal"
-                                << "" << QColor() << pink << "";
-        QTest::newRow("Memo23") << 51 << "memo" << 1 << "104.50 22.00 5.00 30.00"
-                                << "centred, rotated 90"
-                                << "Arial 13 bold" << QColor() << pink << "DESTINATARIO";
-        QTest::newRow("Memo24") << 52 << "memo" << 1 << "2.47 22.00 5.00 30.00"
-                                << "centred, rotated 90"
-                                << "Arial 13 bold" << red << pink << "REMITENTE";
-        QTest::newRow("Shape2") << 53 << "shape" << 0 << "2.47 53.00 192.00 18.00"
-                                << "rectangle"
-                                << "" << white << white << "";
-        QTest::newRow("Picture2") << 56 << "picture" << 1 << "2.47 79.00 60.00 15.45"
-                                  << "unscaled, centred, 229x57"
-                                  << "" << QColor() << QColor() << "";
-        QTest::newRow("Memo26") << 57 << "memo" << 1 << "90.47 84.00 28.00 5.00"
-                                << ""
-                                << "Arial 13 bold" << QColor() << pink << "DOCUMENTO";
-    }
-    void andreaniObjects() { checkObject(DocumentKind::CartaDocumentoAndreani); }
 
     void lookupIgnoresCase() {
         FormTemplate telegram = FormTemplate::forKind(DocumentKind::Telegrama);
@@ -585,20 +594,178 @@ private slots:
         QVERIFY(found);
     }
 
+    // The page records of a template file. Lengths are millimetres, or report units (1/96
+    // inch) when they end in "u": 25.4 mm make 96 units.
+    void templateRecordsAreRead_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<DocumentKind>("kind");
+        QTest::addColumn<double>("bottomMargin"); // units
+        QTest::addColumn<double>("bandHeight");   // units
+        QTest::addColumn<QStringList>("objects"); // names, in list order
+        QTest::newRow("name and kind")
+            << "template frxRPTCDOCA CartaDocumentoOCA"
+            << "frxRPTCDOCA" << DocumentKind::CartaDocumentoOCA << 0.0 << 0.0 << QStringList();
+        QTest::newRow("millimetres")
+            << "template T Telegrama\nbottom-margin 10\nband-height 25.4"
+            << "T" << DocumentKind::Telegrama << 37.79527559 << 96.0 << QStringList();
+        QTest::newRow("report units")
+            << "template T CartaDocumentoAndreani\nbottom-margin 96u\nband-height 0.5u"
+            << "T" << DocumentKind::CartaDocumentoAndreani << 96.0 << 0.5 << QStringList();
+        QTest::newRow("comments, blank lines and indentation")
+            << "# the telegram\n\ntemplate T Telegrama\n  # its band\n   \n  band-height 25.4  \n"
+            << "T" << DocumentKind::Telegrama << 0.0 << 96.0 << QStringList();
+        QTest::newRow("objects in list order")
+            << "template T CartaDocumentoCA\nobject Line2 line 1 0 0 10 0 horizontal\n"
+               "object Gradient1 gradient 1 0 0 1 1 solid #F8E4CC\n"
+               "object RTFCarta richtext 0 0 0 1 1"
+            << "T" << DocumentKind::CartaDocumentoCA << 0.0 << 0.0
+            << QStringList{"Line2", "Gradient1", "RTFCarta"};
+    }
+    void templateRecordsAreRead() {
+        QFETCH(QString, text);
+        QFETCH(QString, name);
+        QFETCH(DocumentKind, kind);
+        QFETCH(double, bottomMargin);
+        QFETCH(double, bandHeight);
+        QFETCH(QStringList, objects);
+        const FormTemplate form = FormTemplate::fromData(text, "test");
+        QCOMPARE(form.Name, name);
+        QCOMPARE(form.kind, kind);
+        QVERIFY2(qAbs(form.bottomMargin - bottomMargin) < 1e-6,
+                 qPrintable(QString::number(form.bottomMargin, 'g', 12)));
+        QVERIFY2(qAbs(form.bandHeight - bandHeight) < 1e-6,
+                 qPrintable(QString::number(form.bandHeight, 'g', 12)));
+        QStringList names;
+        for (const FormObject& o : form.objects())
+            names << o.Name;
+        QCOMPARE(names, objects);
+    }
+
+    // One object line each, after a page with two fonts, and the object the parser makes of it
+    // (see parsed()).
+    void objectLinesAreRead_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("object");
+        QTest::newRow("data memo") << "object RemNombre memo 0 96u 48u 192u 24u F1"
+                                   << "RemNombre memo 0 96,48 192x24 Arial Narrow 11 regular "
+                                      "#000000 fill none";
+        QTest::newRow("millimetres") << "object Line2 line 1 25.4 50.8 12.7 0 horizontal"
+                                     << "Line2 line 1 96,192 48x0 #000000";
+        QTest::newRow("left of the sheet")
+            << "object Line15 line 1 -3.53 0 190 0 horizontal #FFC1C1"
+            << "Line15 line 1 -13.34173228,0 718.1102362x0 #FFC1C1";
+        QTest::newRow("vertical line in its colour") << "object Line9 line 1 0 0 0 2.54 vertical "
+                                                        "#000080"
+                                                     << "Line9 line 1 0,0 0x9.6 #000080";
+        QTest::newRow("caption with leading blanks")
+            << "object Memo1 memo 1 0u 0u 10u 10u F2 fill=#000080 \"  Telegrama Ley Nº 23.789\""
+            << "Memo1 memo 1 0,0 10x10 Tahoma 24 bold italic #FFFFFF fill #000080 \"  Telegrama "
+               "Ley Nº 23.789\"";
+        QTest::newRow("doubled quote in a caption")
+            << "object M memo 1 0u 0u 10u 10u F1 \"dice \"\"no\"\" \""
+            << "M memo 1 0,0 10x10 Arial Narrow 11 regular #000000 fill none \"dice \"no\" \"";
+        QTest::newRow("centred and turned")
+            << "object Memo23 memo 1 0u 0u 5u 30u F1 align=center rotate=90 \"DESTINATARIO\""
+            << "Memo23 memo 1 0,0 5x30 Arial Narrow 11 regular #000000 fill none centred rotated "
+               "90 \"DESTINATARIO\"";
+        QTest::newRow("options in any order")
+            << "object Memo3 memo 1 0u 0u 5u 5u \"CARTA\" align=right fill=#803c85 F2"
+            << "Memo3 memo 1 0,0 5x5 Tahoma 24 bold italic #FFFFFF fill #803C85 right-aligned "
+               "\"CARTA\"";
+        QTest::newRow("letter body") << "object RTFCarta richtext 0 0u 0u 668u 440u"
+                                     << "RTFCarta rich text 0 0,0 668x440";
+        QTest::newRow("picture sized") << "object Picture1 picture 1 0u 0u 191u 69u sized "
+                                          ":/logos/telegrama.jpg"
+                                       << "Picture1 picture 1 0,0 191x69 sized to the image "
+                                          ":/logos/telegrama.jpg";
+        QTest::newRow("picture fit") << "object P picture 1 0u 0u 10u 10u fit :/logos/oca.png"
+                                     << "P picture 1 0,0 10x10 scaled to fit :/logos/oca.png";
+        QTest::newRow("picture centred")
+            << "object P picture 1 0u 0u 10u 10u centred :/logos/oca.png"
+            << "P picture 1 0,0 10x10 unscaled, centred :/logos/oca.png";
+        QTest::newRow("picture top-left")
+            << "object P picture 1 0u 0u 10u 10u :/logos/oca.png topleft"
+            << "P picture 1 0,0 10x10 unscaled, top-left :/logos/oca.png";
+        QTest::newRow("rectangle without fill")
+            << "object Shape1 shape 1 0u 0u 10u 10u rectangle fill=none"
+            << "Shape1 shape 1 0,0 10x10 rectangle fill none outline #000000";
+        QTest::newRow("rounded, filled and outlined")
+            << "object Shape3 shape 0 0u 0u 10u 10u rounded fill=#dcc1e0 outline=#F8E4CC"
+            << "Shape3 shape 0 0,0 10x10 rounded fill #DCC1E0 outline #F8E4CC";
+        QTest::newRow("gradient") << "object Gradient1 gradient 1 0u 0u 10u 10u solid #F8E4CC"
+                                  << "Gradient1 gradient 1 0,0 10x10 #F8E4CC";
+    }
+    void objectLinesAreRead() {
+        QFETCH(QString, line);
+        QFETCH(QString, object);
+        const QString text = "template T Telegrama\n"
+                             "font F1 \"Arial Narrow\" 11 regular #000000\n"
+                             "font F2 \"Tahoma\" 24 bold-italic #FFFFFF\n" +
+                             line;
+        const FormTemplate form = FormTemplate::fromData(text, "test");
+        QCOMPARE(form.objects().size(), 1);
+        QCOMPARE(parsed(form.objects().first()), object);
+    }
+
+    // A malformed template file is refused, naming the file, the line and the fault.
     void malformedTemplatesAreRefused_data() {
         QTest::addColumn<QString>("text");
-        QTest::newRow("no template record") << "band-height 10";
-        QTest::newRow("unknown kind") << "template x Carta";
+        QTest::addColumn<QString>("error");
+        QTest::newRow("no template record") << "band-height 10"
+                                            << "test: no template record";
+        QTest::newRow("unknown kind") << "template x Carta"
+                                      << "test:1: unknown kind Carta";
+        QTest::newRow("unknown record") << "template x Telegrama\npage A4"
+                                        << "test:2: cannot read: page A4";
+        QTest::newRow("short object record") << "template x Telegrama\nobject A line 1 1 1 1"
+                                             << "test:2: cannot read: object A line 1 1 1 1";
+        QTest::newRow("unknown object kind") << "template x Telegrama\nobject A circle 1 1 1 1 1"
+                                             << "test:2: unknown object kind circle";
         QTest::newRow("bad length")
-            << "template x Telegrama\nobject A line 1 1.0 2.0 3,5 0 horizontal";
-        QTest::newRow("memo without font") << "template x Telegrama\nobject A memo 0 1 1 1 1";
+            << "template x Telegrama\nobject A line 1 1.0 2.0 3,5 0 horizontal"
+            << "test:2: not a length: 3,5";
+        QTest::newRow("length in another unit")
+            << "template x Telegrama\nobject A line 1 1mm 2 3 0 horizontal"
+            << "test:2: not a length: 1mm";
+        QTest::newRow("colour by name") << "template x Telegrama\nfont F1 \"Arial\" 11 bold navy"
+                                        << "test:2: not a colour: navy";
+        QTest::newRow("bad hex colour")
+            << "template x Telegrama\nobject S shape 1 1 1 1 1 rectangle fill=#GG0000"
+            << "test:2: not a colour: #GG0000";
+        QTest::newRow("font without height")
+            << "template x Telegrama\nfont F1 \"Arial\" 0 bold #000000"
+            << "test:2: bad font height";
+        QTest::newRow("memo without font") << "template x Telegrama\nobject A memo 0 1 1 1 1"
+                                           << "test:2: memo A has no font";
+        QTest::newRow("font code on a line")
+            << "template x Telegrama\nfont F1 \"Arial\" 11 bold #000000\n"
+               "object L line 1 1 1 1 0 F1"
+            << "test:3: unknown option F1 for L";
+        QTest::newRow("caption on a shape")
+            << "template x Telegrama\nobject S shape 1 1 1 1 1 rectangle \"x\""
+            << "test:2: only memos have captions";
+        QTest::newRow("picture without image")
+            << "template x Telegrama\nobject P picture 1 1 1 1 1 sized"
+            << "test:2: picture P has no image";
         QTest::newRow("duplicate") << "template x Telegrama\nfont F1 \"Arial\" 11 bold #000000\n"
-                                      "object A memo 0 1 1 1 1 F1\nobject a memo 0 1 1 1 1 F1";
-        QTest::newRow("unknown option") << "template x Telegrama\nobject A shape 1 1 1 1 1 hexagon";
+                                      "object A memo 0 1 1 1 1 F1\nobject a memo 0 1 1 1 1 F1"
+                                   << "test:4: duplicate object a";
+        QTest::newRow("unknown option") << "template x Telegrama\nobject A shape 1 1 1 1 1 hexagon"
+                                        << "test:2: unknown option hexagon for A";
+        QTest::newRow("lines counted with comments and blanks")
+            << "# a form\n\ntemplate x Telegrama\nobject A memo 0 1 1 1 1"
+            << "test:4: memo A has no font";
     }
     void malformedTemplatesAreRefused() {
         QFETCH(QString, text);
-        QVERIFY_THROWS_EXCEPTION(AppError, FormTemplate::fromData(text, "test"));
+        QFETCH(QString, error);
+        try {
+            FormTemplate::fromData(text, "test");
+            QFAIL("the template must be refused");
+        } catch (const AppError& e) {
+            QCOMPARE(e.message(), error);
+        }
     }
 };
 
