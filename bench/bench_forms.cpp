@@ -6,6 +6,8 @@
 #include "FormRenderer.h"
 #include "FormTemplate.h"
 #include "PdfBook.h"
+#include "PdfMetadata.h"
+#include "PdfSplit.h"
 #include "Rtf.h"
 
 #include <QFile>
@@ -88,6 +90,42 @@ void BM_FormImage150Dpi(benchmark::State& state) {
         benchmark::DoNotOptimize(FormRenderer::renderImage(form, 150));
 }
 BENCHMARK(BM_FormImage150Dpi)->Unit(benchmark::kMillisecond);
+
+// A batch as a merge paints it: the background on the first page, then 32 letters without it.
+QByteArray mergeBatch() {
+    QTemporaryDir dir;
+    FormOutput::PdfBook book(dir.filePath(QStringLiteral("lote.pdf")));
+    book.addPage(filledCarta(true));
+    for (int i = 0; i < 32; ++i)
+        book.addPage(filledCarta(false));
+    return book.finish();
+}
+
+// The batch made into 32 files, each letter drawn over the shared background.
+void BM_StackBatch(benchmark::State& state) {
+    const QByteArray batch = mergeBatch();
+    QList<QList<qsizetype>> stacks;
+    for (qsizetype i = 1; i <= 32; ++i)
+        stacks.append({0, i});
+    qsizetype bytes = 0;
+    for (auto _ : state) {
+        const QList<QByteArray> files = PdfSplit::stackPages(batch, stacks);
+        bytes = 0;
+        for (const QByteArray& file : files)
+            bytes += file.size();
+    }
+    state.counters["files_kib"] = bytes / 1024.0;
+}
+BENCHMARK(BM_StackBatch)->Unit(benchmark::kMillisecond);
+
+// The information update of such a batch, as finishing a book makes it.
+void BM_DocumentInfo(benchmark::State& state) {
+    const QByteArray batch = mergeBatch();
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PdfMetadata::withDocumentInfo(batch, PdfOptions(), now));
+}
+BENCHMARK(BM_DocumentInfo)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
