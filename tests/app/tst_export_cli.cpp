@@ -5,6 +5,7 @@
 #include "RunProgram.h"
 #include "SavedDocuments.h"
 #include "SettingsStore.h"
+#include "Units.h"
 
 #include <QDir>
 #include <QImage>
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr double kUnitsPerMm = 3.779527559;
+constexpr double kUnitsPerMm = units::kPerMillimetre;
 
 Run run(const QStringList& args, const QString& configHome) {
     return runProgram(args, configHome);
@@ -78,7 +79,8 @@ private slots:
         const QString carta = saveCarta(dir.filePath("carta.frd"));
         {
             SettingsStore store(dir.filePath("VELDORAN.conf"));
-            store.WriteFloat("Telegrama\\CartaDocumentoCA\\DestinatarioT_izq", 5.0 * 37.79527559);
+            store.WriteFloat("Telegrama\\CartaDocumentoCA\\DestinatarioT_izq",
+                             units::fromCentimetres(5.0));
             store.Flush();
         }
         const QString out = dir.filePath("movida.pdf");
@@ -86,7 +88,7 @@ private slots:
         const auto words = wordsOf(out);
         bool moved = false;
         for (const QPointF& p : words.values("EMPRESASA"))
-            moved = moved || qAbs(p.x() - (5.0 * 37.79527559 + 2) / kUnitsPerMm) <= 0.05;
+            moved = moved || qAbs(p.x() - (units::fromCentimetres(5.0) + 2) / kUnitsPerMm) <= 0.05;
         QVERIFY(moved);
         bool stayed = false;
         for (const QPointF& p : words.values("PEREZJUAN"))
@@ -150,7 +152,7 @@ private slots:
         QTemporaryDir dir;
         {
             SettingsStore store(dir.filePath("VELDORAN.conf"));
-            store.WriteFloat("Telegrama\\Telegrama\\RemNombre_izq", 12.0 * 37.79527559);
+            store.WriteFloat("Telegrama\\Telegrama\\RemNombre_izq", units::fromCentimetres(12.0));
             store.Flush();
         }
         const QString out = dir.filePath("prueba.pdf");
@@ -160,8 +162,8 @@ private slots:
         const auto words = wordsOf(out);
         QVERIFY(words.contains("DestNombre"));
         QCOMPARE(words.values("RemNombre").size(), 1);
-        QVERIFY(qAbs(words.value("RemNombre").x() - (12.0 * 37.79527559 + 2) / kUnitsPerMm) <=
-                0.05);
+        QVERIFY(qAbs(words.value("RemNombre").x() -
+                     (units::fromCentimetres(12.0) + 2) / kUnitsPerMm) <= 0.05);
         // A test page needs its form, and no document.
         QCOMPARE(run({"--export-pdf", out, "--test-page"}, dir.path()).exitCode, 2);
     }

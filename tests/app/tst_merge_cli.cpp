@@ -4,6 +4,7 @@
 #include "DocumentFile.h"
 #include "RunProgram.h"
 #include "SettingsStore.h"
+#include "Units.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr double kUnitsPerMm = 3.779527559;
+constexpr double kUnitsPerMm = units::kPerMillimetre;
 
 QString saveLetter(const QString& path) {
     Document doc(DocumentKind::CartaDocumentoCA);
@@ -64,7 +65,8 @@ private slots:
         const QString data = saveData(dir.filePath("datos.csv"), kData);
         {
             SettingsStore store(dir.filePath("VELDORAN.conf"));
-            store.WriteFloat("Telegrama\\CartaDocumentoCA\\DestinatarioT_izq", 5.0 * 37.79527559);
+            store.WriteFloat("Telegrama\\CartaDocumentoCA\\DestinatarioT_izq",
+                             units::fromCentimetres(5.0));
             store.Flush();
         }
         QVERIFY(QDir(dir.path()).mkdir("salida"));
@@ -84,7 +86,8 @@ private slots:
             QVERIFY(pdf);
             QCOMPARE(pdf->numPages(), 1);
             const auto words = wordsOf(*pdf, 0);
-            QVERIFY2(atLeft(words, recipients[i], 5.0 * 37.79527559), qPrintable(files[i]));
+            QVERIFY2(atLeft(words, recipients[i], units::fromCentimetres(5.0)),
+                     qPrintable(files[i]));
             QVERIFY(atLeft(words, "ESTUDIO", 94.48818898)); // the letter's sender stays
             QVERIFY(words.contains(names[i]));              // "{{Nombre}}" in the body
         }

@@ -1,8 +1,8 @@
 // "Combinar correspondencia" through the real widgets: the data file, the rows and their
 // problems, a PDF with a page a chosen letter, the preview, and a malformed data file.
-#include "MergeDialog.h"
 #include "DocumentoFrame.h"
 #include "Fonts.h"
+#include "MergeDialog.h"
 #include "ProgramWindow.h"
 
 #include <QDir>

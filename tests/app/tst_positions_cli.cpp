@@ -378,11 +378,12 @@ private slots:
             const double left =
                 store.ReadFloat(QString("Telegrama\\%1\\%2_izq").arg(kinds[i], fields[i]), -1);
             // One of the three rounds' values, whichever came last: never lost, never mixed.
-            QVERIFY2(left == 1 * 37.79527559 || left == 2 * 37.79527559 || left == 3 * 37.79527559,
+            QVERIFY2(left == units::fromCentimetres(1) || left == units::fromCentimetres(2) ||
+                         left == units::fromCentimetres(3),
                      qPrintable(fields[i] + QString(" %1").arg(left)));
             QCOMPARE(
                 store.ReadFloat(QString("Telegrama\\%1\\%2_tope").arg(kinds[i], fields[i]), -1),
-                37.79527559);
+                units::fromCentimetres(1));
         }
     }
 

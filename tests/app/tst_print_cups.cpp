@@ -9,6 +9,7 @@
 #include "ProgramWindow.h"
 #include "RunProgram.h"
 #include "SavedDocuments.h"
+#include "Units.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -24,7 +25,7 @@
 
 namespace {
 
-constexpr double kUnitsPerMm = 3.779527559;
+constexpr double kUnitsPerMm = units::kPerMillimetre;
 constexpr double kRenderDpi = 300;
 
 // Set by main() from the server's state file.
@@ -150,7 +151,8 @@ private slots:
         const QString carta = saveCarta(dir.filePath("carta.frd"));
         {
             SettingsStore store(dir.filePath("VELDORAN.conf"));
-            store.WriteFloat("Telegrama\\CartaDocumentoCA\\DestinatarioT_izq", 5.0 * 37.79527559);
+            store.WriteFloat("Telegrama\\CartaDocumentoCA\\DestinatarioT_izq",
+                             units::fromCentimetres(5.0));
             store.Flush();
         }
         QStringList options;
@@ -185,7 +187,7 @@ private slots:
             return false;
         };
         QVERIFY(near(leftsOf("PEREZJUAN"), 94.48818898));
-        QVERIFY(near(leftsOf("EMPRESASA"), 5.0 * 37.79527559));
+        QVERIFY(near(leftsOf("EMPRESASA"), units::fromCentimetres(5.0)));
         bool caption = false;
         for (const Word& word : words)
             caption = caption || word.text == "DOCUMENTO"; // "A.R. CARTA DOCUMENTO"

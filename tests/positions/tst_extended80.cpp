@@ -1,5 +1,6 @@
 // The 10-byte extended encoding of stored positions: known vectors and exact round trips.
 #include "Extended80.h"
+#include "Units.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -93,8 +94,8 @@ private slots:
         }
         for (int i = 0; i < 10000; ++i) {
             const double cm = rng.bounded(-3000, 3000) / 100.0;
-            const double units = cm * 37.79527559;
-            QCOMPARE(extended80::decode(extended80::encode(units)), units);
+            const double stored = units::fromCentimetres(cm);
+            QCOMPARE(extended80::decode(extended80::encode(stored)), stored);
         }
     }
 };

@@ -4,6 +4,7 @@
 #include "FieldPositions.h"
 #include "FormTemplate.h"
 #include "SettingsStore.h"
+#include "Units.h"
 
 #include <QLocale>
 #include <QSettings>
@@ -169,8 +170,8 @@ private slots:
             const FieldPositionTable::Row& row = f.table(kind).rows()[at];
             QVERIFY2(std::abs(row.posicion - d.leftCm) < 0.005, d.campo);
             QVERIFY2(std::abs(row.ancho - d.topCm) < 0.005, d.campo);
-            QVERIFY2(std::abs(row.posicion * 37.79527559 - d.leftUnits) < 1e-8, d.campo);
-            QVERIFY2(std::abs(row.ancho * 37.79527559 - d.topUnits) < 1e-8, d.campo);
+            QVERIFY2(std::abs(units::fromCentimetres(row.posicion) - d.leftUnits) < 1e-8, d.campo);
+            QVERIFY2(std::abs(units::fromCentimetres(row.ancho) - d.topUnits) < 1e-8, d.campo);
             ++rows;
         }
         QCOMPARE(rows, 13 + 20 + 20 + 20);
@@ -240,7 +241,7 @@ private slots:
         QVERIFY(ca.setData(ca.index(row, FieldPositionTable::Posicion), typed, Qt::EditRole));
         f.saveAll();
         QCOMPARE(f.store.ReadFloat("Telegrama\\CartaDocumentoCA\\RemitenteT_izq", 0),
-                 cm * 37.79527559);
+                 units::fromCentimetres(cm));
         f.loadAll();
         QCOMPARE(ca.rows()[row].posicion, cm);
         QCOMPARE(ca.data(ca.index(row, FieldPositionTable::Posicion), Qt::DisplayRole).toString(),
@@ -303,7 +304,7 @@ private slots:
         QCOMPARE(f.store.ReadFloat("Telegrama\\CartaDocumentoAndreani\\DestCodigoB_izq", 0),
                  423.30708661);
         QCOMPARE(f.store.ReadFloat("Telegrama\\CartaDocumentoOCA\\DestCodigoB_izq", 0),
-                 8.0 * 37.79527559);
+                 units::fromCentimetres(8.0));
         QCOMPARE(f.storedKeys().size(), 146);
     }
 

@@ -5,6 +5,7 @@
 #include "FormTemplate.h"
 #include "Margenes2Frm.h"
 #include "SettingsStore.h"
+#include "Units.h"
 #include <QList>
 
 #include <QApplication>
@@ -219,9 +220,9 @@ private slots:
         QCOMPARE(f.dialog->result(), int(QDialog::Accepted));
         QCOMPARE(f.storedValues(), 146); // every row of every form, the Andreani tab unvisited
         QCOMPARE(f.store.ReadFloat("Telegrama\\CartaDocumentoCA\\RemitenteT_izq", 0),
-                 3.25 * 37.79527559);
+                 units::fromCentimetres(3.25));
         QCOMPARE(f.store.ReadFloat("Telegrama\\CartaDocumentoCA\\DestinatarioB_tope", 0),
-                 -0.5 * 37.79527559);
+                 units::fromCentimetres(-0.5));
     }
 
     void cancelSavesNothingAndHelpStays() {
@@ -299,7 +300,7 @@ private slots:
         QTest::mouseClick(f.dialog->TabSheet3->findChild<QPushButton*>("BtnPrueba"),
                           Qt::LeftButton);
         QCOMPARE(shownPages.size(), 1);
-        QCOMPARE(shownPages[0].find(u"RemitenteBCaja")->Left, 2.0 * 37.79527559);
+        QCOMPARE(shownPages[0].find(u"RemitenteBCaja")->Left, units::fromCentimetres(2.0));
         QCOMPARE(shownPages[0].find(u"RemitenteB")->text, QString("RemitenteB"));
         QCOMPARE(f.storedValues(), 0); // nothing stored by looking
     }
