@@ -1,59 +1,23 @@
 #include "FormRenderer.h"
 
-#include "AppError.h"
 #include "FormTemplate.h"
 #include "ImageList.h"
-#include "Rtf.h"
+#include "TextBoxes.h"
 
-#include <QAbstractTextDocumentLayout>
-#include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QTextBlock>
-#include <QTextDocument>
-#include <QTextLayout>
 
 namespace {
-
-constexpr double kInsetX = 2; // memo and body insets, units
-constexpr double kInsetY = 1;
-constexpr double kLineGap = 2; // added to the font's line height between memo lines
 
 QRectF rectOf(const FormObject& o) {
     return QRectF(o.Left, o.Top, o.Width, o.Height);
 }
 
-// The memo's lines: word wrap at word boundaries within `width`, each line of the text on its own.
+// The memo's lines that show in a box `width` × `height` along them.
 void paintMemoText(QPainter& p, const FormObject& o, double width, double height) {
-    const QFont font = o.font.toFont();
-    const QFontMetricsF metrics(font, p.device());
-    const double pitch = metrics.height() + kLineGap;
-    const double innerWidth = width - 2 * kInsetX;
-    p.setFont(font);
+    const MemoText text(o, width, height, p.device());
     p.setPen(o.font.colour);
-    double y = kInsetY;
-    for (const QString& paragraph : o.text.split(QLatin1Char('\n'))) {
-        QTextLayout layout(paragraph, font, p.device());
-        layout.setCacheEnabled(true); // drawn right after: keep the shaped glyphs
-        QTextOption option;
-        option.setWrapMode(QTextOption::WordWrap);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(innerWidth);
-            double x = kInsetX;
-            if (o.alignment & Qt::AlignHCenter)
-                x += (innerWidth - line.naturalTextWidth()) / 2;
-            else if (o.alignment & Qt::AlignRight)
-                x += innerWidth - line.naturalTextWidth();
-            line.setPosition(QPointF(x, y));
-            y += pitch;
-        }
-        layout.endLayout();
-        layout.draw(&p, QPointF(0, 0));
-        if (y > height)
-            break;
-    }
+    text.draw(p);
 }
 
 void paintMemo(QPainter& p, const FormObject& o) {
@@ -78,42 +42,10 @@ void paintMemo(QPainter& p, const FormObject& o) {
 void paintRichText(QPainter& p, const FormObject& o) {
     if (o.rtf.isEmpty())
         return;
-    QTextDocument doc;
-    doc.setDocumentMargin(0);
-    QFont base(QStringLiteral("Tahoma"));
-    base.setPointSize(8);
-    doc.setDefaultFont(base);
-    try {
-        rtf::read(o.rtf, doc);
-    } catch (const rtf::RtfError&) {
-        throw AppError(QStringLiteral("Failed to Load Stream"));
-    }
-    const double innerWidth = o.Width - 2 * kInsetX;
-    const double innerHeight = o.Height - 2 * kInsetY;
-    // Drawn right after the layout: keep each line's shaped glyphs rather than shaping again.
-    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
-        block.layout()->setCacheEnabled(true);
-    doc.setTextWidth(innerWidth);
-    doc.documentLayout()->documentSize();
-    double fits = 0;
-    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
-        const QRectF blockRect = doc.documentLayout()->blockBoundingRect(block);
-        const QTextLayout* layout = block.layout();
-        for (int i = 0; i < layout->lineCount(); ++i) {
-            const QTextLine line = layout->lineAt(i);
-            const double bottom = blockRect.top() + line.y() + line.height();
-            if (bottom > innerHeight + 0.01)
-                goto done;
-            fits = bottom;
-        }
-    }
-done:
+    const BodyText body(o);
     p.save();
-    p.translate(o.Left + kInsetX, o.Top + kInsetY);
-    p.setClipRect(QRectF(0, 0, innerWidth, fits), Qt::IntersectClip);
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.clip = QRectF(0, 0, innerWidth, fits);
-    doc.documentLayout()->draw(&p, context);
+    p.translate(o.Left + textbox::kInsetX, o.Top + textbox::kInsetY);
+    body.draw(p);
     p.restore();
 }
 

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "FormTemplate.h"
+#include "TextBoxes.h"
+
+#include <QList>
+#include <QString>
+
+// What a filled form would print short of what was typed: every data value and the body
+// whose text does not all show in its box, found with the very layout the renderer draws.
+namespace FitCheck {
+
+struct Loss {
+    QString object; // the memo's name, or "RTFCarta"
+    LostText lost;
+};
+
+// The visible data memos and the body of `form` that lose text, in the form's list order;
+// empty when everything shows. Memos are laid out with the screen's metrics: their fonts are
+// sized in units, so every device lays them out alike.
+QList<Loss> check(const FormTemplate& form);
+
+// What the user reads of a data object: "Remitente, localidad", "Texto de la carta".
+QString labelOf(const QString& object);
+
+// One line for the user: "Remitente, localidad: no entran 2 palabras (Buenos Aires)";
+// for the body "Texto de la carta: sobran 7 líneas, 61 palabras (desde «…»)".
+QString describe(const Loss& loss);
+
+} // namespace FitCheck

@@ -1,0 +1,185 @@
+#include "TextBoxes.h"
+
+#include "AppError.h"
+#include "Rtf.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextBlock>
+
+using namespace textbox;
+
+namespace {
+
+constexpr double kTolerance = 0.01; // units: rounding in the layout never counts as a cut
+
+// Gathers the words of the text that does not show.
+class LostWords {
+public:
+    explicit LostWords(LostText& lost) : m_lost(lost) {}
+
+    // The words of text[from, to), the one `from` falls in counted whole.
+    void add(QStringView text, qsizetype from, qsizetype to) {
+        while (from > 0 && !text[from - 1].isSpace())
+            --from;
+        bool inWord = false;
+        qsizetype start = 0;
+        for (qsizetype i = from; i <= to; ++i) {
+            const bool space = i == to || i >= text.size() || text[i].isSpace();
+            if (!space && !inWord) {
+                inWord = true;
+                start = i;
+            } else if (space && inWord) {
+                inWord = false;
+                // A word running on past `to` is one word, cut where the range ends.
+                qsizetype end = i;
+                while (i == to && end < text.size() && !text[end].isSpace())
+                    ++end;
+                addWord(text.sliced(start, end - start));
+            }
+        }
+    }
+    // A new text begins: its words are its own.
+    void startText() { m_lastEnd = nullptr; }
+    // A word the previous range of the same text already counted is not counted again.
+    void addWord(QStringView word) {
+        if (word.isEmpty() || (m_lastEnd == word.data() + word.size()))
+            return;
+        m_lastEnd = word.data() + word.size();
+        ++m_lost.words;
+        if (m_lost.firstWords.size() < LostText::kFirstWords)
+            m_lost.firstWords << word.toString();
+    }
+
+private:
+    LostText& m_lost;
+    const QChar* m_lastEnd = nullptr;
+};
+
+} // namespace
+
+MemoText::MemoText(const FormObject& memo, double width, double height, QPaintDevice* device) {
+    const QFont font = memo.font.toFont();
+    const QFontMetricsF metrics(font, device);
+    const double pitch = metrics.height() + kLineGap;
+    const double ascent = metrics.ascent();
+    const double innerWidth = width - 2 * kInsetX;
+    const auto shows = [&](double y) { return y + ascent <= height + kTolerance; };
+    LostWords lost(m_lost);
+    const QStringList paragraphs = memo.text.split(QLatin1Char('\n'));
+    double y = kInsetY;
+    for (qsizetype n = 0; n < paragraphs.size(); ++n) {
+        const QString& paragraph = paragraphs[n];
+        lost.startText();
+        if (!shows(y)) {
+            for (qsizetype rest = n; rest < paragraphs.size(); ++rest) {
+                lost.startText();
+                lost.add(paragraphs[rest], 0, paragraphs[rest].size());
+            }
+            break;
+        }
+        auto layout = std::make_unique<QTextLayout>(paragraph, font, device);
+        layout->setCacheEnabled(true); // drawn right after: keep the shaped glyphs
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout->setTextOption(option);
+        layout->beginLayout();
+        qsizetype laidOut = 0; // the paragraph's characters on the lines that show
+        for (;;) {
+            if (laidOut > 0 && !shows(y)) {
+                lost.add(paragraph, laidOut, paragraph.size());
+                break;
+            }
+            QTextLine line = layout->createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(innerWidth);
+            double x = kInsetX;
+            if (memo.alignment & Qt::AlignHCenter)
+                x += (innerWidth - line.naturalTextWidth()) / 2;
+            else if (memo.alignment & Qt::AlignRight)
+                x += innerWidth - line.naturalTextWidth();
+            line.setPosition(QPointF(x, y));
+            const qsizetype start = line.textStart();
+            const qsizetype end = start + line.textLength();
+            // Characters beyond the box's edges: the rectangle clips them.
+            if (x < -kTolerance || x + line.naturalTextWidth() > width + kTolerance) {
+                const double origin = line.cursorToX(int(start));
+                for (qsizetype i = start; i < end; ++i) {
+                    const double left = x + line.cursorToX(int(i)) - origin;
+                    const double right = x + line.cursorToX(int(i + 1)) - origin;
+                    if (!paragraph[i].isSpace() &&
+                        (left < -kTolerance || right > width + kTolerance)) {
+                        lost.add(paragraph, i, i + 1);
+                    }
+                }
+            }
+            laidOut = end;
+            y += pitch;
+        }
+        layout->endLayout();
+        m_paragraphs.push_back(std::move(layout));
+        if (laidOut < paragraph.size() && laidOut > 0) {
+            for (qsizetype rest = n + 1; rest < paragraphs.size(); ++rest) {
+                lost.startText();
+                lost.add(paragraphs[rest], 0, paragraphs[rest].size());
+            }
+            break;
+        }
+    }
+}
+
+void MemoText::draw(QPainter& painter) const {
+    for (const auto& layout : m_paragraphs)
+        layout->draw(&painter, QPointF(0, 0));
+}
+
+BodyText::BodyText(const FormObject& body) {
+    m_document.setDocumentMargin(0);
+    QFont base(QStringLiteral("Tahoma"));
+    base.setPointSize(8);
+    m_document.setDefaultFont(base);
+    try {
+        rtf::read(body.rtf, m_document);
+    } catch (const rtf::RtfError&) {
+        throw AppError(QStringLiteral("Failed to Load Stream"));
+    }
+    m_innerWidth = body.Width - 2 * kInsetX;
+    const double innerHeight = body.Height - 2 * kInsetY;
+    // Drawn right after the layout: keep each line's shaped glyphs rather than shaping again.
+    for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next())
+        block.layout()->setCacheEnabled(true);
+    m_document.setTextWidth(m_innerWidth);
+    m_document.documentLayout()->documentSize();
+    LostWords lost(m_lost);
+    bool cut = false;
+    for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next()) {
+        const QRectF blockRect = m_document.documentLayout()->blockBoundingRect(block);
+        const QTextLayout* layout = block.layout();
+        const QString text = block.text();
+        lost.startText();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            if (!cut) {
+                const double bottom = blockRect.top() + line.y() + line.height();
+                if (bottom <= innerHeight + kTolerance) {
+                    m_shownHeight = bottom;
+                    continue;
+                }
+                cut = true;
+            }
+            ++m_lost.lines;
+            lost.add(text, line.textStart(), line.textStart() + line.textLength());
+        }
+    }
+}
+
+void BodyText::draw(QPainter& painter) const {
+    if (m_shownHeight <= 0)
+        return;
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.clip = QRectF(0, 0, m_innerWidth, m_shownHeight);
+    painter.setClipRect(context.clip, Qt::IntersectClip);
+    m_document.documentLayout()->draw(&painter, context);
+}
