@@ -21,6 +21,8 @@ public:
 
     // The words of text[from, to), the one `from` falls in counted whole.
     void add(QStringView text, qsizetype from, qsizetype to) {
+        if (from >= to)
+            return;
         while (from > 0 && !text[from - 1].isSpace())
             --from;
         bool inWord = false;
@@ -85,6 +87,7 @@ MemoText::MemoText(const FormObject& memo, double width, double height, QPaintDe
         option.setWrapMode(QTextOption::WordWrap);
         layout->setTextOption(option);
         layout->beginLayout();
+        QList<int> overflowing;
         qsizetype laidOut = 0; // the paragraph's characters on the lines that show
         for (;;) {
             if (laidOut > 0 && !shows(y)) {
@@ -103,22 +106,35 @@ MemoText::MemoText(const FormObject& memo, double width, double height, QPaintDe
             line.setPosition(QPointF(x, y));
             const qsizetype start = line.textStart();
             const qsizetype end = start + line.textLength();
-            // Characters beyond the box's edges: the rectangle clips them.
-            if (x < -kTolerance || x + line.naturalTextWidth() > width + kTolerance) {
-                const double origin = line.cursorToX(int(start));
-                for (qsizetype i = start; i < end; ++i) {
-                    const double left = x + line.cursorToX(int(i)) - origin;
-                    const double right = x + line.cursorToX(int(i + 1)) - origin;
-                    if (!paragraph[i].isSpace() &&
-                        (left < -kTolerance || right > width + kTolerance)) {
-                        lost.add(paragraph, i, i + 1);
-                    }
-                }
-            }
+            // A line wider than the box: the rectangle clips it.
+            if (x < -kTolerance || x + line.naturalTextWidth() > width + kTolerance)
+                overflowing.append(line.lineNumber());
             laidOut = end;
             y += pitch;
         }
         layout->endLayout();
+        // The words of an overflowing line (a word longer than the line, which word wrap cannot
+        // break) that reach beyond the box's edges, where the rectangle clips them.
+        for (int number : overflowing) {
+            const QTextLine line = layout->lineAt(number);
+            const qsizetype start = line.textStart();
+            const qsizetype end = start + line.textLength();
+            const auto edge = [&](qsizetype at) {
+                return line.x() + metrics.horizontalAdvance(paragraph.mid(start, at - start));
+            };
+            for (qsizetype i = start; i < end;) {
+                if (paragraph[i].isSpace()) {
+                    ++i;
+                    continue;
+                }
+                qsizetype wordEnd = i;
+                while (wordEnd < end && !paragraph[wordEnd].isSpace())
+                    ++wordEnd;
+                if (edge(i) < -kTolerance || edge(wordEnd) > width + kTolerance)
+                    lost.add(paragraph, i, wordEnd);
+                i = wordEnd;
+            }
+        }
         m_paragraphs.push_back(std::move(layout));
         if (laidOut < paragraph.size() && laidOut > 0) {
             for (qsizetype rest = n + 1; rest < paragraphs.size(); ++rest) {
@@ -181,5 +197,8 @@ void BodyText::draw(QPainter& painter) const {
     QAbstractTextDocumentLayout::PaintContext context;
     context.clip = QRectF(0, 0, m_innerWidth, m_shownHeight);
     painter.setClipRect(context.clip, Qt::IntersectClip);
+    // The layout draws every line its clip touches, and the next line begins where the last
+    // one that shows ends: the clip it is given stops short of that edge.
+    context.clip.setHeight(m_shownHeight - kTolerance);
     m_document.documentLayout()->draw(&painter, context);
 }
