@@ -71,6 +71,14 @@ MemoText::MemoText(const FormObject& memo, double width, double height, QPaintDe
     LostWords lost(m_lost);
     const QStringList paragraphs = memo.text.split(QLatin1Char('\n'));
     double y = kInsetY;
+    // A one-line caption of the form whose font is taller than its box (a heading in a 4 mm
+    // strip): its ink is centred in the box, not cut by it. Data text never moves.
+    if (memo.Tag != 0 && paragraphs.size() == 1) {
+        const QRectF ink = metrics.tightBoundingRect(paragraphs.first());
+        const double baseline = y + ascent;
+        if (baseline + ink.bottom() > height || baseline + ink.top() < 0)
+            y = (height - ink.height()) / 2 - ink.top() - ascent;
+    }
     for (qsizetype n = 0; n < paragraphs.size(); ++n) {
         const QString& paragraph = paragraphs[n];
         lost.startText();
