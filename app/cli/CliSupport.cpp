@@ -42,3 +42,22 @@ void printError(const QString& message) {
     std::fputs(message.toUtf8().constData(), stderr);
     std::fputc('\n', stderr);
 }
+
+ExitCode reportLosses(const Invocation& invocation, const QList<DocumentLosses>& documents) {
+    QStringList lines;
+    for (const DocumentLosses& document : documents)
+        for (const FitCheck::Loss& loss : document.losses)
+            lines << document.name + QStringLiteral(": ") + FitCheck::describe(loss);
+    if (lines.isEmpty())
+        return ExitCode::Done;
+    if (invocation.isSet("allow-cut")) {
+        for (const QString& line : lines)
+            printError(QStringLiteral("Aviso: no se imprime todo: ") + line);
+        return ExitCode::Done;
+    }
+    printError(QStringLiteral("No se escribió ni imprimió nada: un texto no entra en su recuadro "
+                              "(--allow-cut lo hace igual, cortado)."));
+    for (const QString& line : lines)
+        printError(line);
+    return ExitCode::WouldBeCut;
+}

@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 #include "DocumentKind.h"
+#include "FitCheck.h"
 
 #include <QCommandLineParser>
 #include <QPrinterInfo>
@@ -53,6 +54,15 @@ struct OutputTarget {
     bool folder = false;
 };
 OutputTarget outputTarget(const QString& path, bool many);
+
+// What of each document (or merge row) would not print, named for the user.
+struct DocumentLosses {
+    QString name; // the file, or "fila 3 (Pérez Juan)"
+    QList<FitCheck::Loss> losses;
+};
+// Lists the losses on stderr, one line each. Unless --allow-cut is given and something would be
+// lost, returns ExitCode::WouldBeCut, and the face writes nothing; otherwise ExitCode::Done.
+ExitCode reportLosses(const Invocation& invocation, const QList<DocumentLosses>& documents);
 
 // The command-line faces write their errors as one line on stderr, for the scripts that read
 // it.

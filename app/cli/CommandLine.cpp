@@ -29,6 +29,8 @@ const OptionInfo kOptions[] = {
     {"con-fondo", nullptr, "Con el dibujo del formulario (sin él, solo los datos)."},
     {"form", "formulario",
      "telegrama, ca, oca o andreani (si no, el telegrama para .frt y ca para .frd)."},
+    {"allow-cut", nullptr,
+     "Escribe o imprime aunque un texto no entre en su recuadro (y lo avisa)."},
     {"print", nullptr, "Imprime sin diálogo."},
     {"printer", "nombre", "La impresora (si no, la predeterminada)."},
     {"merge", "datos", "Una carta a cada fila de un archivo de datos (CSV)."},
@@ -51,20 +53,22 @@ const QList<FaceInfo>& faces() {
         {StartMode::Inspect, {"inspect"}, {"form"}, "--inspect [--form FORMULARIO] ARCHIVO"},
         {StartMode::Export,
          {"export-pdf", "export-png"},
-         {"dpi", "test-page", "con-fondo", "form"},
-         "--export-pdf SALIDA [--con-fondo] [--form FORMULARIO] ARCHIVO...\n"
-         "--export-png SALIDA [--dpi N] [--con-fondo] [--form FORMULARIO] ARCHIVO...\n"
+         {"dpi", "test-page", "con-fondo", "form", "allow-cut"},
+         "--export-pdf SALIDA [--con-fondo] [--form FORMULARIO] [--allow-cut] ARCHIVO...\n"
+         "--export-png SALIDA [--dpi N] [--con-fondo] [--form FORMULARIO] [--allow-cut] "
+         "ARCHIVO...\n"
          "--export-pdf|--export-png SALIDA --test-page --form FORMULARIO"},
         {StartMode::Print,
          {"print"},
-         {"printer", "con-fondo", "form"},
-         "--print [--printer NOMBRE] [--con-fondo] [--form FORMULARIO] ARCHIVO..."},
+         {"printer", "con-fondo", "form", "allow-cut"},
+         "--print [--printer NOMBRE] [--con-fondo] [--form FORMULARIO] [--allow-cut] ARCHIVO..."},
         {StartMode::Merge,
          {"merge"},
-         {"export-pdf", "print", "printer", "con-fondo", "form"},
-         "--merge DATOS.csv --export-pdf SALIDA [--con-fondo] [--form FORMULARIO] CARTA\n"
+         {"export-pdf", "print", "printer", "con-fondo", "form", "allow-cut"},
+         "--merge DATOS.csv --export-pdf SALIDA [--con-fondo] [--form FORMULARIO] [--allow-cut] "
+         "CARTA\n"
          "--merge DATOS.csv --print [--printer NOMBRE] [--con-fondo] [--form FORMULARIO] "
-         "CARTA"},
+         "[--allow-cut] CARTA"},
         {StartMode::ExportPositions, {"export-positions"}, {}, "--export-positions ARCHIVO.json"},
         {StartMode::ImportPositions, {"import-positions"}, {}, "--import-positions ARCHIVO.json"},
         {StartMode::Help, {"help"}, {}, "--help"},
@@ -128,7 +132,9 @@ QString usageText() {
     text += QStringLiteral("\n\nEstado de salida:\n"
                            "  0  hecho\n"
                            "  1  error (el motivo, en la salida de errores)\n"
-                           "  2  línea de órdenes incorrecta\n");
+                           "  2  línea de órdenes incorrecta\n"
+                           "  3  un texto no entra en su recuadro: no se escribió ni imprimió "
+                           "nada (la lista, en la salida de errores)\n");
     return text;
 }
 

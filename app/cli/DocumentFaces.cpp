@@ -7,6 +7,8 @@
 #include "DocumentJson.h"
 #include "FieldPositions.h"
 #include "FillForm.h"
+#include "Filling.h"
+#include "FitCheck.h"
 #include "FormPrinter.h"
 #include "FormRenderer.h"
 #include "FormTemplate.h"
@@ -23,21 +25,9 @@
 
 namespace {
 
-// Every document read and checked before anything is written or printed: a broken one
-// among many gives its error and nothing else happens. Only the verdict is kept, so that
-// checking a batch of any size holds one document at a time. The first document is read
-// before anything is written anyway, so a single one is read only once.
-void checkDocuments(const Invocation& invocation) {
-    const QStringList paths = invocation.files();
-    for (qsizetype i = 1; i < paths.size(); ++i) {
-        Document document(formOf(invocation, paths.at(i)));
-        DocumentFile::LoadFromFile(document, paths.at(i));
-    }
-}
-
-// Each document read (the checked ones a second time), its form filled and handed to `use`
-// with its index, then released before the next one is read: memory stays the same for 5
-// documents or 5000. One changed on disk since it was checked gives its error in its turn.
+// Each document read, its form filled and handed to `use` with its index, then released before
+// the next one is read: memory stays the same for 5 documents or 5000. One changed on disk
+// since it was checked gives its error in its turn.
 template <typename Use> void forEachFilledForm(const Invocation& invocation, Use use) {
     const SettingsStore store;
     const QStringList paths = invocation.files();
@@ -52,6 +42,19 @@ template <typename Use> void forEachFilledForm(const Invocation& invocation, Use
         }
         use(i, form);
     }
+}
+
+// Every document read, filled and checked before anything is written or printed: a broken one
+// among many gives its error, and one whose text would not all print is listed, and nothing
+// else happens (unless --allow-cut). Only the verdicts are kept, one document at a time.
+ExitCode checkDocuments(const Invocation& invocation) {
+    QList<DocumentLosses> documents;
+    forEachFilledForm(invocation, [&](qsizetype i, const FormTemplate& form) {
+        const QList<FitCheck::Loss> losses = FitCheck::check(form);
+        if (!losses.isEmpty())
+            documents.append({invocation.files().at(i), losses});
+    });
+    return reportLosses(invocation, documents);
 }
 
 // The page written as the face asks: a PDF titled `title`, or a picture at --dpi.
@@ -71,7 +74,14 @@ int runInspect(const Invocation& invocation) {
     const QString path = invocation.files().first();
     Document doc(formOf(invocation, path));
     DocumentFile::LoadFromFile(doc, path);
-    writeDocumentJson(doc, stdout);
+    // With a form named, what of the document would not fit it.
+    std::optional<QList<FitCheck::Loss>> fit;
+    if (invocation.form()) {
+        FormTemplate form = FormTemplate::forKind(*invocation.form());
+        Filling::fillTemplate(form, doc, kindInfo(doc.kind()).editorSize.width());
+        fit = FitCheck::check(form);
+    }
+    writeDocumentJson(doc, stdout, fit);
     if (std::fflush(stdout) != 0 || std::ferror(stdout))
         throw AppError(QStringLiteral("No se pudo escribir la salida."));
     return int(ExitCode::Done);
@@ -97,7 +107,8 @@ int runExport(const Invocation& invocation) {
         throw UsageError{QStringLiteral("Falta el documento")};
     // Several documents, or a folder as the output: each to its own file in that folder.
     const OutputTarget target = outputTarget(output, inputs.size() > 1);
-    checkDocuments(invocation);
+    if (const ExitCode checked = checkDocuments(invocation); checked != ExitCode::Done)
+        return int(checked);
     forEachFilledForm(invocation, [&](qsizetype i, const FormTemplate& form) {
         const QString name = QFileInfo(inputs.at(i)).completeBaseName();
         const QString path = target.folder
@@ -113,7 +124,8 @@ int runPrint(const Invocation& invocation) {
     if (invocation.files().isEmpty())
         throw UsageError{QStringLiteral("Falta el documento")};
     const QPrinterInfo target = findPrinter(invocation);
-    checkDocuments(invocation);
+    if (const ExitCode checked = checkDocuments(invocation); checked != ExitCode::Done)
+        return int(checked);
     // One print job per document, as each is filled.
     forEachFilledForm(invocation, [&](qsizetype, const FormTemplate& form) {
         QPrinter printer(target, QPrinter::HighResolution);

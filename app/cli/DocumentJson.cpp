@@ -68,7 +68,8 @@ void writeParagraphs(JsonWriter& json, const QTextDocument& body) {
 
 } // namespace
 
-void writeDocumentJson(Document& doc, std::FILE* sink) {
+void writeDocumentJson(Document& doc, std::FILE* sink,
+                       const std::optional<QList<FitCheck::Loss>>& fit) {
     const QTextDocument& body = *doc.body();
     QString bodyText;
     for (QTextBlock block = body.begin(); block.isValid(); block = block.next()) {
@@ -102,6 +103,24 @@ void writeDocumentJson(Document& doc, std::FILE* sink) {
         json.endObject();
     }
     json.endArray();
+    if (fit) {
+        json.key("fit");
+        json.beginArray();
+        for (const FitCheck::Loss& loss : *fit) {
+            json.beginObject();
+            json.key("first_words");
+            json.beginArray();
+            for (const QString& word : loss.lost.firstWords)
+                json.value(word);
+            json.endArray();
+            json.member("label", FitCheck::labelOf(loss.object));
+            json.member("lines", loss.lost.lines);
+            json.member("object", loss.object);
+            json.member("words", loss.lost.words);
+            json.endObject();
+        }
+        json.endArray();
+    }
     json.member("kind", kindName(doc.kind()));
     json.endObject();
     json.newline();

@@ -84,6 +84,20 @@ int runMerge(const Invocation& invocation) {
         printer = findPrinter(invocation);
 
     const SettingsStore store;
+    const bool conFondo = invocation.isSet("con-fondo");
+    // Every row's letter checked before anything is written or printed.
+    QList<DocumentLosses> rows;
+    for (qsizetype i = 0; i < table.rows.size(); ++i) {
+        const MergedRow row = fillFormForRow(letter, table, i, columns, store, conFondo);
+        const QList<FitCheck::Loss> losses = FitCheck::check(row.form);
+        if (!losses.isEmpty())
+            rows.append(
+                {QStringLiteral("línea %1 (%2)").arg(table.rows.at(i).line).arg(row.recipient),
+                 losses});
+    }
+    if (const ExitCode checked = reportLosses(invocation, rows); checked != ExitCode::Done)
+        return int(checked);
+
     std::optional<FormOutput::PdfBook> book;
     std::optional<FormOutput::PdfFiles> files;
     std::optional<PrintJob> job;
@@ -94,8 +108,7 @@ int runMerge(const Invocation& invocation) {
     else
         book.emplace(output);
     for (qsizetype i = 0; i < table.rows.size(); ++i) {
-        const MergedRow row =
-            fillFormForRow(letter, table, i, columns, store, invocation.isSet("con-fondo"));
+        const MergedRow row = fillFormForRow(letter, table, i, columns, store, conFondo);
         for (const QString& warning : row.warnings)
             printError(QStringLiteral("Aviso: ") + warning);
         if (files)
