@@ -4,21 +4,30 @@
 #include "FieldPositions.h"
 #include "Filling.h"
 #include "FormTemplate.h"
+#include "Rtf.h"
 
 void fillForm(FormTemplate& form, const Document& document, int editorWidth,
-              const SettingsStore& store, bool conFondo) {
+              const SettingsStore& store, bool conFondo, const QByteArray* bodyRtf) {
     FieldPositions::AplicaMargenes(form, store);
-    Filling::fillTemplate(form, document, editorWidth);
+    Filling::fillTemplate(form, document, editorWidth, bodyRtf);
     form.MuestraFondo(conFondo);
 }
 
-MergedRow fillFormForRow(const Document& letter, const csv::Table& table, qsizetype row,
+MergeFiller::MergeFiller(const Document& letter, const csv::Table& table,
                          const QList<merge::ColumnMatch>& columns, const SettingsStore& store,
-                         bool conFondo) {
-    MergedRow merged{FormTemplate::forKind(letter.kind()), QString(), QStringList()};
+                         bool conFondo)
+    : m_letter(letter), m_table(table), m_columns(columns), m_store(store), m_conFondo(conFondo) {
+    if (!merge::hasPlaceholders(*letter.body()))
+        m_sharedBody = rtf::write(*letter.body());
+}
+
+MergedRow MergeFiller::row(qsizetype index) const {
+    MergedRow merged{FormTemplate::forKind(m_letter.kind()), QString(), QStringList()};
     const std::unique_ptr<Document> filled =
-        merge::fill(letter, table, table.rows.at(row), columns, merged.warnings);
-    fillForm(merged.form, *filled, kindInfo(letter.kind()).editorSize.width(), store, conFondo);
+        merge::fill(m_letter, m_table, m_table.rows.at(index), m_columns, merged.warnings,
+                    !m_sharedBody.has_value());
+    fillForm(merged.form, *filled, kindInfo(m_letter.kind()).editorSize.width(), m_store,
+             m_conFondo, m_sharedBody ? &*m_sharedBody : nullptr);
     merged.recipient = merge::recipientOf(*filled);
     return merged;
 }

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <optional>
 
 class Document;
 class SettingsStore;
@@ -12,8 +13,9 @@ class SettingsStore;
 // Getting a form ready for output: the stored field positions put on it, the document's
 // data and body written into it, and its drawing shown ("con fondo") or hidden ("sin
 // fondo"). Runs without windows, so the command line uses it as the window does.
+// `bodyRtf`, when given, is the document's body already written as RTF.
 void fillForm(FormTemplate& form, const Document& document, int editorWidth,
-              const SettingsStore& store, bool conFondo);
+              const SettingsStore& store, bool conFondo, const QByteArray* bodyRtf = nullptr);
 
 // One row of a merge, ready for output: the form of a copy of the letter filled from the row,
 // the recipient it names (for the row's file name) and what the row's values needed changing
@@ -23,8 +25,21 @@ struct MergedRow {
     QString recipient;
     QStringList warnings;
 };
-// Row `row` of `table` merged into `letter`, its form made ready as fillForm does at the width
+// The rows of a data file merged into a letter, each made ready as fillForm does at the width
 // of the letter's editor. The window's merge and the command line's both fill their rows here.
-MergedRow fillFormForRow(const Document& letter, const csv::Table& table, qsizetype row,
-                         const QList<merge::ColumnMatch>& columns, const SettingsStore& store,
-                         bool conFondo);
+// A body without placeholders is the same for every row: it is written once.
+class MergeFiller {
+public:
+    MergeFiller(const Document& letter, const csv::Table& table,
+                const QList<merge::ColumnMatch>& columns, const SettingsStore& store,
+                bool conFondo);
+    MergedRow row(qsizetype index) const;
+
+private:
+    const Document& m_letter;
+    const csv::Table& m_table;
+    const QList<merge::ColumnMatch>& m_columns;
+    const SettingsStore& m_store;
+    bool m_conFondo;
+    std::optional<QByteArray> m_sharedBody;
+};

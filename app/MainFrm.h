@@ -88,8 +88,8 @@ public:
     TfrmSelEmpresa* selEmpresa = nullptr;
     TfrmAbout* about = nullptr;
     TfrmConfigCarta2* configCarta = nullptr; // built the first time "Fija márgenes" runs
-    PdfOptionsDialog* pdfOptions = nullptr;    // built at the first PDF export
-    MergeDialog* mergeDialog = nullptr;        // built at the first merge
+    PdfOptionsDialog* pdfOptions = nullptr;  // built at the first PDF export
+    MergeDialog* mergeDialog = nullptr;      // built at the first merge
     // The PDF export's options, as last accepted in its dialog; kept for the run.
     PdfOptions frxPDFExport1;
     bool firstime = true;

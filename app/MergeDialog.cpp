@@ -136,7 +136,7 @@ QList<int> MergeDialog::chosenRows() const {
 }
 
 FormTemplate MergeDialog::filledForm(int row, bool conFondo) const {
-    return fillFormForRow(*m_letter, m_table, row, m_columns, *m_store, conFondo).form;
+    return MergeFiller(*m_letter, m_table, m_columns, *m_store, conFondo).row(row).form;
 }
 
 void MergeDialog::BtnDatosClick() {

@@ -67,7 +67,6 @@ const char* const kLetter[] = {
     "la presente se envía con el solo propósito de regularizar mi situación. Quedo a su "
     "disposición en el domicilio indicado como remitente, donde tendré por válidas todas las "
     "comunicaciones que me dirijan.",
-    "Quedan ustedes debidamente notificados.",
     "María Laura Fernández",
     "DNI 28.456.913",
 };

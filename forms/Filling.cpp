@@ -48,7 +48,8 @@ QString fechaImpresa(QDate date) {
     return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
-void fillTemplate(FormTemplate& form, const Document& document, int editorWidth) {
+void fillTemplate(FormTemplate& form, const Document& document, int editorWidth,
+                  const QByteArray* bodyRtf) {
     const bool telegram = document.kind() == DocumentKind::Telegrama;
     const FillRow* begin = telegram ? std::begin(kTelegramRows) : std::begin(kCartaRows);
     const FillRow* end = telegram ? std::end(kTelegramRows) : std::end(kCartaRows);
@@ -58,7 +59,7 @@ void fillTemplate(FormTemplate& form, const Document& document, int editorWidth)
         memo.text = field == kDateFieldName ? fechaImpresa(document.date()) : document.text(field);
     }
     // The body's lines break anew at the printed width.
-    form.setRichText(rtf::write(*document.body()), editorWidth - 11);
+    form.setRichText(bodyRtf ? *bodyRtf : rtf::write(*document.body()), editorWidth - 11);
 }
 
 } // namespace Filling

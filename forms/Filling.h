@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <QStringView>
@@ -20,7 +21,9 @@ FormObject& BuscaMemo(FormTemplate& form, QStringView name);
 QString fechaImpresa(QDate date);
 
 // Fills the data memos in the kind's order and the body; stops at the first memo the form
-// lacks, leaving the memos written before it.
-void fillTemplate(FormTemplate& form, const Document& document, int editorWidth);
+// lacks, leaving the memos written before it. `bodyRtf`, when given, is the document's body
+// already written as RTF (a merge writes a body shared by every row once).
+void fillTemplate(FormTemplate& form, const Document& document, int editorWidth,
+                  const QByteArray* bodyRtf = nullptr);
 
 } // namespace Filling

@@ -31,6 +31,48 @@ QString quoted(const QStringList& words, int total) {
 } // namespace
 
 QList<Loss> check(const FormTemplate& form) {
+    return Checker().check(form);
+}
+
+LostText Checker::memoLoss(const FormObject& memo) {
+    // A box of another size (or turned) lays the same text out anew.
+    const QRectF box(memo.rotation, 0, memo.Width, memo.Height);
+    QRectF& known = m_memoBoxes[memo.Name];
+    QHash<QString, LostText>& texts = m_memos[memo.Name];
+    if (known != box) {
+        texts.clear();
+        known = box;
+    }
+    const auto found = texts.constFind(memo.text);
+    if (found != texts.constEnd())
+        return *found;
+    const bool turned = memo.rotation == 90;
+    const LostText lost = MemoText(memo, turned ? memo.Height : memo.Width,
+                                   turned ? memo.Width : memo.Height, nullptr)
+                              .lost();
+    // Values seen once (each row's recipient) are not worth keeping.
+    if (texts.size() < 64)
+        texts.insert(memo.text, lost);
+    return lost;
+}
+
+LostText Checker::bodyLoss(const FormObject& body) {
+    const QSizeF box(body.Width, body.Height);
+    if (box != m_bodyBox) {
+        m_bodies.clear();
+        m_bodyBox = box;
+    }
+    const auto known = m_bodies.constFind(body.rtf);
+    if (known != m_bodies.constEnd())
+        return *known;
+    const LostText lost = BodyText(body).lost();
+    // Each row's own body (with placeholders) is not worth keeping.
+    if (m_bodies.size() < 64)
+        m_bodies.insert(body.rtf, lost);
+    return lost;
+}
+
+QList<Loss> Checker::check(const FormTemplate& form) {
     QList<Loss> losses;
     for (const FormObject& object : form.objects()) {
         if (!object.visible || !FormTemplate::isDataObject(object))
@@ -39,12 +81,9 @@ QList<Loss> check(const FormTemplate& form) {
         if (object.kind == ObjectKind::RichText) {
             if (object.rtf.isEmpty())
                 continue;
-            lost = BodyText(object).lost();
+            lost = bodyLoss(object);
         } else if (!object.text.isEmpty()) {
-            const bool turned = object.rotation == 90;
-            lost = MemoText(object, turned ? object.Height : object.Width,
-                            turned ? object.Width : object.Height, nullptr)
-                       .lost();
+            lost = memoLoss(object);
         }
         if (lost.any())
             losses.append({object.Name, lost});

@@ -3,7 +3,10 @@
 #include "FormTemplate.h"
 #include "TextBoxes.h"
 
+#include <QHash>
 #include <QList>
+#include <QRectF>
+#include <QSizeF>
 #include <QString>
 
 // What a filled form would print short of what was typed: every data value and the body
@@ -19,6 +22,22 @@ struct Loss {
 // empty when everything shows. Memos are laid out with the screen's metrics: their fonts are
 // sized in units, so every device lays them out alike.
 QList<Loss> check(const FormTemplate& form);
+
+// The same check for many forms of one kind, such as the rows of a merge: a value or a body
+// met before in the same box (the sender's block of every row, a body without placeholders) is
+// not laid out again.
+class Checker {
+public:
+    QList<Loss> check(const FormTemplate& form);
+
+private:
+    LostText memoLoss(const FormObject& memo);
+    LostText bodyLoss(const FormObject& body);
+    QHash<QString, QHash<QString, LostText>> m_memos; // by object, then text
+    QHash<QString, QRectF> m_memoBoxes;
+    QHash<QByteArray, LostText> m_bodies;
+    QSizeF m_bodyBox;
+};
 
 // What the user reads of a data object: "Remitente, localidad", "Texto de la carta".
 QString labelOf(const QString& object);

@@ -87,9 +87,11 @@ int runMerge(const Invocation& invocation) {
     const bool conFondo = invocation.isSet("con-fondo");
     // Every row's letter checked before anything is written or printed.
     QList<DocumentLosses> rows;
+    FitCheck::Checker checker;
+    const MergeFiller filler(letter, table, columns, store, conFondo);
     for (qsizetype i = 0; i < table.rows.size(); ++i) {
-        const MergedRow row = fillFormForRow(letter, table, i, columns, store, conFondo);
-        const QList<FitCheck::Loss> losses = FitCheck::check(row.form);
+        const MergedRow row = filler.row(i);
+        const QList<FitCheck::Loss> losses = checker.check(row.form);
         if (!losses.isEmpty())
             rows.append(
                 {QStringLiteral("línea %1 (%2)").arg(table.rows.at(i).line).arg(row.recipient),
@@ -108,7 +110,7 @@ int runMerge(const Invocation& invocation) {
     else
         book.emplace(output);
     for (qsizetype i = 0; i < table.rows.size(); ++i) {
-        const MergedRow row = fillFormForRow(letter, table, i, columns, store, conFondo);
+        const MergedRow row = filler.row(i);
         for (const QString& warning : row.warnings)
             printError(QStringLiteral("Aviso: ") + warning);
         if (files)

@@ -78,7 +78,8 @@ QList<ColumnMatch> matchColumns(DocumentKind kind, const QStringList& header) {
 }
 
 std::unique_ptr<Document> fill(const Document& letter, const csv::Table& table, const csv::Row& row,
-                               const QList<ColumnMatch>& columns, QStringList& warnings) {
+                               const QList<ColumnMatch>& columns, QStringList& warnings,
+                               bool withBody) {
     auto filled = std::make_unique<Document>(letter.kind());
     for (const QString& name : letter.fieldOrder())
         filled->setText(name, letter.text(name));
@@ -95,10 +96,16 @@ std::unique_ptr<Document> fill(const Document& letter, const csv::Table& table, 
             filled->setText(name, value);
         }
     }
-    std::unique_ptr<QTextDocument> body(letter.body()->clone());
-    replacePlaceholders(*body, table.header, row.fields);
-    filled->replaceBody(std::move(body));
+    if (withBody) {
+        std::unique_ptr<QTextDocument> body(letter.body()->clone());
+        replacePlaceholders(*body, table.header, row.fields);
+        filled->replaceBody(std::move(body));
+    }
     return filled;
+}
+
+bool hasPlaceholders(const QTextDocument& body) {
+    return !body.find(QStringLiteral("{{")).isNull();
 }
 
 QString recipientOf(const Document& letter) {

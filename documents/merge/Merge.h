@@ -9,6 +9,7 @@
 #include <memory>
 
 class Document;
+class QTextDocument;
 
 // One letter to many recipients: a saved document and the rows of a data file, each row
 // filling its own copy of the document.
@@ -31,9 +32,14 @@ QList<ColumnMatch> matchColumns(DocumentKind kind, const QStringList& header);
 // A copy of `letter` filled from `row`: each matched column's value into its field (in field
 // order, so a lower copy with a column of its own keeps that value), and "{{Header}}" in the
 // body replaced by that column's value, keeping the formatting around it. A value with line
-// breaks goes in as one line, as typing would, and is listed in `warnings`.
+// breaks goes in as one line, as typing would, and is listed in `warnings`. Without
+// `withBody` the copy's body stays empty, for a caller that already holds the letter's body.
 std::unique_ptr<Document> fill(const Document& letter, const csv::Table& table, const csv::Row& row,
-                               const QList<ColumnMatch>& columns, QStringList& warnings);
+                               const QList<ColumnMatch>& columns, QStringList& warnings,
+                               bool withBody = true);
+
+// Whether the body holds a "{{…}}" placeholder, so that each row's body is its own.
+bool hasPlaceholders(const QTextDocument& body);
 
 // The recipient's name in a filled letter: the telegram's employer, a carta's "destinatario".
 QString recipientOf(const Document& letter);
