@@ -3,12 +3,15 @@
 #include "AboutFrm.h"
 #include "BodyEditor.h"
 #include "CommandTable.h"
+#include "DateField.h"
 #include "DocumentoAndreaniFrame.h"
 #include "DocumentoFrame.h"
 #include "DocumentoOCAFrame.h"
 #include "ErrorBox.h"
 #include "FieldPositions.h"
 #include "FillForm.h"
+#include "FitCheck.h"
+#include "FitWatcher.h"
 #include "Fonts.h"
 #include "FormPrinter.h"
 #include "FormRenderer.h"
@@ -275,6 +278,7 @@ TFrameBase* TfrmMain::panel(DocumentKind kind) {
     tab.panel->setObjectName(names.value(kind));
     // Where it would stand had it been there from the start.
     tab.panel->setGeometry(tab.panelGeometry.isNull() ? tab.page->rect() : tab.panelGeometry);
+    m_fitWatchers.insert(kind, new FitWatcher(*tab.panel, kind));
     tab.panel->show();
     return tab.panel;
 }
@@ -648,10 +652,32 @@ void TfrmMain::genera(DocumentKind kind, bool conFondo, bool enPdf) {
     source->commitTypedInput();
     FormTemplate& form = formTemplate(kind);
     fillForm(form, source->document(), source->Editor->width(), settingsStore(), conFondo);
+    if (!confirmWhatPrints(kind, form, enPdf))
+        return;
     if (enPdf)
         exportPdf(form);
     else
         showPreview(form);
+}
+
+bool TfrmMain::confirmWhatPrints(DocumentKind kind, const FormTemplate& form, bool enPdf) {
+    QStringList lost;
+    const TFrameBase* source = panel(kind);
+    if (source->RzDateTimeEdit1 && source->RzDateTimeEdit1->holdsInvalidText())
+        lost << QStringLiteral("La fecha «%1» no es una fecha: el telegrama sale sin fecha.")
+                    .arg(source->RzDateTimeEdit1->text());
+    for (const FitCheck::Loss& loss : FitCheck::check(form))
+        lost << FitCheck::describe(loss) + QLatin1Char('.');
+    if (lost.isEmpty())
+        return true;
+    const QString text =
+        QStringLiteral("El formulario no saldrá como lo escribió; no entra en el papel:\n\n• ") +
+        lost.join(QStringLiteral("\n• ")) +
+        QStringLiteral("\n\nPuede volver y acortar el texto, o seguir igual.");
+    return m_prompter.confirm(QStringLiteral("Texto que no entra"), text,
+                              enPdf ? QStringLiteral("Exportar igual")
+                                    : QStringLiteral("Imprimir igual"),
+                              QStringLiteral("Volver"));
 }
 
 void TfrmMain::showPreview(const FormTemplate& form) {

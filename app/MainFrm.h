@@ -20,6 +20,7 @@ class TFrameDocumentoAndreani;
 class TFrameDocumentoOCA;
 class TFrameTelegrama;
 class FormTemplate;
+class FitWatcher;
 class SettingsStore;
 class TfrmAbout;
 class MergeDialog;
@@ -64,6 +65,9 @@ public:
     // The form tab of the active page, or nullptr while the welcome tab is active.
     const FormTab* activeFormTab() const;
     QAction* command(const QString& name) const { return m_commands.value(name); }
+    // Whether a panel's letter fits its printed form, told beside its word count; nullptr
+    // until the panel is built.
+    FitWatcher* fitWatcher(DocumentKind kind) const { return m_fitWatchers.value(kind); }
     // The editor panel of a kind, built on first use.
     TFrameBase* panel(DocumentKind kind);
 
@@ -150,6 +154,9 @@ private:
     void runFileCommand(FileCommand which);
     void outputCommand(bool conFondo, bool enPdf);
     void genera(DocumentKind kind, bool conFondo, bool enPdf);
+    // Before an output: when text would be cut or the telegram's date text is no date, the
+    // user is told what would be lost and chooses to go on (true) or go back.
+    bool confirmWhatPrints(DocumentKind kind, const FormTemplate& form, bool enPdf);
     void showPreview(const FormTemplate& form);
     void exportPdf(const FormTemplate& form);
     void exportPage(const FormTemplate& form, QWidget* parent);
@@ -164,6 +171,7 @@ private:
     QStringList m_arguments;
     std::unique_ptr<SettingsStore> m_store;
     std::map<DocumentKind, std::unique_ptr<FormTemplate>> m_templates;
+    QHash<DocumentKind, FitWatcher*> m_fitWatchers; // each panel's, made with it
     Prompter::FileRequest m_openRequest;
     Prompter::FileRequest m_saveRequest;
     Prompter::FileRequest m_pdfRequest;

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -64,6 +65,17 @@ void QtPrompter::error(const QString& title, const QString& text) {
 bool QtPrompter::question(const QString& title, const QString& text) {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
+}
+
+bool QtPrompter::confirm(const QString& title, const QString& text, const QString& goOn,
+                         const QString& goBack) {
+    QMessageBox box(QMessageBox::Warning, title, text);
+    QPushButton* on = box.addButton(goOn, QMessageBox::AcceptRole);
+    QPushButton* back = box.addButton(goBack, QMessageBox::RejectRole);
+    box.setDefaultButton(back);
+    box.setEscapeButton(back);
+    box.exec();
+    return box.clickedButton() == on;
 }
 
 void QtPrompter::showModal(QDialog& dialog) {

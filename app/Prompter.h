@@ -28,6 +28,10 @@ public:
     virtual void error(const QString& title, const QString& text) = 0;
     // A question with Yes and No; true for Yes.
     virtual bool question(const QString& title, const QString& text) = 0;
+    // A warning with a button to go on (`goOn`) and one to go back (`goBack`, the default);
+    // true to go on.
+    virtual bool confirm(const QString& title, const QString& text, const QString& goOn,
+                         const QString& goBack) = 0;
     // Shows a dialog modally and returns when it has closed.
     virtual void showModal(QDialog& dialog) = 0;
 };
@@ -40,6 +44,8 @@ public:
     void information(const QString& title, const QString& text) override;
     void error(const QString& title, const QString& text) override;
     bool question(const QString& title, const QString& text) override;
+    bool confirm(const QString& title, const QString& text, const QString& goOn,
+                 const QString& goBack) override;
     void showModal(QDialog& dialog) override;
 
     // "A|*.a|B|*.b" as QFileDialog name filters: "A (*.a)", "B (*.b)".

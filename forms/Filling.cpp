@@ -35,6 +35,16 @@ const FillRow kCartaRows[] = {
 
 } // namespace
 
+QString fieldOfMemo(DocumentKind kind, QStringView memo) {
+    const bool telegram = kind == DocumentKind::Telegrama;
+    const FillRow* begin = telegram ? std::begin(kTelegramRows) : std::begin(kCartaRows);
+    const FillRow* end = telegram ? std::end(kTelegramRows) : std::end(kCartaRows);
+    for (const FillRow* row = begin; row != end; ++row)
+        if (memo.compare(QLatin1String(row->memo), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(row->field);
+    return QString();
+}
+
 FormObject& BuscaMemo(FormTemplate& form, QStringView name) {
     FormObject* object = form.find(name);
     if (!object || object->kind != ObjectKind::Memo)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DocumentKind.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QString>
@@ -19,6 +21,10 @@ FormObject& BuscaMemo(FormTemplate& form, QStringView name);
 
 // The telegram's date as it prints: dd/mm/yyyy; nothing when there is no date.
 QString fechaImpresa(QDate date);
+
+// The document field that fills a data memo of the kind's form ("RemLocalidadT" → "Edit5"),
+// or an empty string for the body and any other object.
+QString fieldOfMemo(DocumentKind kind, QStringView memo);
 
 // Fills the data memos in the kind's order and the body; stops at the first memo the form
 // lacks, leaving the memos written before it. `bodyRtf`, when given, is the document's body

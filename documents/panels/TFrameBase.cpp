@@ -227,6 +227,13 @@ void TFrameBase::createToolbar() {
     LblPal->setAlignment(Qt::AlignCenter);
     LblPal->setGeometry(LblPalEt->geometry().right() + 1, labelTop, m_layout.wordCountWidth,
                         kWordLabelHeight);
+    fitLabel = new QLabel(RzToolbar1);
+    fitLabel->setObjectName(QStringLiteral("fitLabel"));
+    fitLabel->setFont(FontInfo{QStringLiteral("Tahoma"), 11, true}.toFont());
+    fitLabel->setAlignment(Qt::AlignCenter);
+    fitLabel->setWordWrap(true);
+    const int fitLeft = LblPal->geometry().right() + 4;
+    fitLabel->setGeometry(fitLeft, labelTop, RzToolbar1->width() - fitLeft - 2, kWordLabelHeight);
     for (QLabel* label : {LblPalEt, LblPal}) {
         label->setAutoFillBackground(true);
         QPalette pal = label->palette();
@@ -413,6 +420,28 @@ void TFrameBase::setWordCountLook(const QString& caption, const QColor& colour) 
         pal.setColor(QPalette::Window, colour);
         label->setPalette(pal);
     }
+}
+
+void TFrameBase::showBodyFit(const QString& text, bool fits) {
+    fitLabel->setText(text);
+    QPalette pal = fitLabel->palette();
+    pal.setColor(QPalette::WindowText, fits ? QColor(0, 110, 0) : QColor(200, 0, 0));
+    fitLabel->setPalette(pal);
+}
+
+void TFrameBase::markFieldsThatDoNotFit(const QHash<QString, QString>& reasons) {
+    for (auto it = m_fields.constBegin(); it != m_fields.constEnd(); ++it) {
+        QLineEdit* field = it.value();
+        // The date field frames text that is no date itself.
+        if (field == RzDateTimeEdit1 || m_cutFields.value(it.key()) == reasons.value(it.key()))
+            continue;
+        const QString reason = reasons.value(it.key());
+        field->setStyleSheet(
+            reason.isEmpty() ? QString()
+                             : QStringLiteral("QLineEdit { border: 2px solid rgb(200, 0, 0); }"));
+        field->setToolTip(reason);
+    }
+    m_cutFields = reasons;
 }
 
 void TFrameBase::Button1Click() {

@@ -36,6 +36,14 @@ public:
     void SaveToFile(const QString& aFn);
     void LoadFromFile(const QString& aFn);
 
+    // What the window finds of the printed form, which the panel does not know: whether the
+    // body fits its box ("Entra en el formulario", "Sobran 7 líneas"), and the fields whose
+    // value will not fit theirs, each with the reason (framed in red, the reason as tooltip).
+    void showBodyFit(const QString& text, bool fits);
+    void markFieldsThatDoNotFit(const QHash<QString, QString>& reasons);
+    // Whether a field is framed for not fitting its printed box.
+    bool fieldDoesNotFit(const QString& name) const { return m_cutFields.contains(name); }
+
     // The controls, named as on the form.
     QWidget* Surface = nullptr;
     DateField* RzDateTimeEdit1 = nullptr; // the telegram only
@@ -54,6 +62,7 @@ public:
     QSpinBox* FontSize = nullptr;
     QLabel* LblPalEt = nullptr;
     QLabel* LblPal = nullptr;
+    QLabel* fitLabel = nullptr; // whether the body fits the printed form, beside the count
     QToolButton* Button1 = nullptr;
     bool FUpdating = false;
 
@@ -91,4 +100,5 @@ private:
     Document* m_document;
     const PanelLayout& m_layout;
     QHash<QString, QLineEdit*> m_fields;
+    QHash<QString, QString> m_cutFields;
 };

@@ -30,6 +30,11 @@ public:
         shown << "question|" + title + "|" + text;
         return answerYes;
     }
+    bool confirm(const QString& title, const QString& text, const QString& goOn,
+                 const QString& goBack) override {
+        shown << "confirm|" + title + "|" + text + "|" + goOn + "|" + goBack;
+        return answerYes;
+    }
     void showModal(QDialog& dialog) override {
         shown << "modal|" + dialog.objectName();
         if (onModal)
