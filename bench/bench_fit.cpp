@@ -1,0 +1,63 @@
+// The fit indicator: one keystroke in a letter that fills its printed box, with the check
+// that tells whether it still fits run at once (the window runs it a moment after typing
+// stops; here it follows every keystroke). One frame is 16 ms.
+#include "BodyEditor.h"
+#include "DocumentoFrame.h"
+#include "FitWatcher.h"
+#include "Fonts.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTextCursor>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+const QString kParagraph = QStringLiteral(
+    "Por la presente intimo a Ud. para que en el plazo de cuarenta y ocho horas aclare mi "
+    "situación laboral, bajo apercibimiento de considerarme injuriado y despedido por su "
+    "exclusiva culpa. ");
+
+void BM_KeystrokeWithFitCheck(benchmark::State& state) {
+    TFrameDocumento panel;
+    panel.resize(900, 700);
+    panel.show();
+    FitWatcher watcher(panel, DocumentKind::CartaDocumentoCA);
+    // Paragraphs up to the box's last line.
+    QString body;
+    for (;;) {
+        const QString longer = body.isEmpty() ? kParagraph : body + QLatin1Char('\n') + kParagraph;
+        panel.Editor->setPlainText(longer);
+        if (!panel.fitLabel->text().isEmpty() && !watcher.checkNow().isEmpty())
+            break;
+        body = longer;
+    }
+    panel.Editor->setPlainText(body);
+    panel.Editor->moveCursor(QTextCursor::End);
+    panel.Editor->setFocus();
+    watcher.checkNow();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QApplication::sendEvent(panel.Editor, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QApplication::sendEvent(panel.Editor, &release);
+        benchmark::DoNotOptimize(watcher.checkNow());
+    }
+    state.counters["words"] = panel.LblPal->text().toInt();
+}
+BENCHMARK(BM_KeystrokeWithFitCheck)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    registerFormFonts();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
