@@ -3,6 +3,7 @@
 #include "Document.h"
 #include "ErrorBox.h"
 #include "FillForm.h"
+#include "FitCheck.h"
 #include "FormPrinter.h"
 #include "FormRenderer.h"
 #include "FormTemplate.h"
@@ -11,6 +12,7 @@
 #include "Prompter.h"
 #include "SettingsStore.h"
 
+#include <QComboBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -22,6 +24,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -41,30 +44,44 @@ MergeDialog::MergeDialog(Prompter& prompter, QWidget* parent)
     LblColumnas = new QLabel(this);
     LblColumnas->setObjectName(QStringLiteral("LblColumnas"));
     LblColumnas->setWordWrap(true);
-    TbFilas = new QTableWidget(0, 3, this);
+    TbColumnas = new QTableWidget(0, 2, this);
+    TbColumnas->setObjectName(QStringLiteral("TbColumnas"));
+    TbColumnas->setHorizontalHeaderLabels({QStringLiteral("Columna"), QStringLiteral("Campo")});
+    TbColumnas->horizontalHeader()->setStretchLastSection(true);
+    TbColumnas->verticalHeader()->hide();
+    TbColumnas->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TbColumnas->setMaximumHeight(150);
+    TbFilas = new QTableWidget(0, 4, this);
     TbFilas->setObjectName(QStringLiteral("TbFilas"));
-    TbFilas->setHorizontalHeaderLabels(
-        {QStringLiteral("Línea"), QStringLiteral("Destinatario"), QStringLiteral("Avisos")});
+    TbFilas->setHorizontalHeaderLabels({QStringLiteral("Incluir"), QStringLiteral("Línea"),
+                                        QStringLiteral("Destinatario"), QStringLiteral("Avisos")});
     TbFilas->horizontalHeader()->setStretchLastSection(true);
+    TbFilas->verticalHeader()->hide();
     TbFilas->setSelectionBehavior(QAbstractItemView::SelectRows);
     TbFilas->setEditTriggers(QAbstractItemView::NoEditTriggers);
     BtnImprimirSinFondo =
         button(this, "BtnImprimirSinFondo", QStringLiteral("Imprimir (sin fondo)"));
     BtnImprimirConFondo =
         button(this, "BtnImprimirConFondo", QStringLiteral("Imprimir (con fondo)"));
-    BtnExportar = button(this, "BtnExportar", QStringLiteral("Exportar PDF"));
+    BtnExportar = button(this, "BtnExportar", QStringLiteral("Exportar PDF (sin fondo)"));
+    BtnExportarConFondo =
+        button(this, "BtnExportarConFondo", QStringLiteral("Exportar PDF (con fondo)"));
+    BtnCerrar = button(this, "BtnCerrar", QStringLiteral("Cerrar"));
 
     auto* actions = new QHBoxLayout;
-    actions->addStretch();
     actions->addWidget(BtnImprimirSinFondo);
     actions->addWidget(BtnImprimirConFondo);
     actions->addWidget(BtnExportar);
+    actions->addWidget(BtnExportarConFondo);
+    actions->addStretch();
+    actions->addWidget(BtnCerrar);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(BtnDatos, 0, Qt::AlignLeft);
     layout->addWidget(LblColumnas);
+    layout->addWidget(TbColumnas);
     layout->addWidget(TbFilas);
     layout->addLayout(actions);
-    resize(640, 420);
+    resize(760, 520);
 
     connect(BtnDatos, &QPushButton::clicked, this, &MergeDialog::BtnDatosClick);
     connect(BtnImprimirSinFondo, &QPushButton::clicked, this,
@@ -72,6 +89,10 @@ MergeDialog::MergeDialog(Prompter& prompter, QWidget* parent)
     connect(BtnImprimirConFondo, &QPushButton::clicked, this,
             &MergeDialog::BtnImprimirConFondoClick);
     connect(BtnExportar, &QPushButton::clicked, this, &MergeDialog::BtnExportarClick);
+    connect(BtnExportarConFondo, &QPushButton::clicked, this,
+            &MergeDialog::BtnExportarConFondoClick);
+    connect(BtnCerrar, &QPushButton::clicked, this, &QDialog::reject);
+    showColumns();
     showRows();
 }
 
@@ -80,6 +101,7 @@ void MergeDialog::setLetter(const Document* letter, const SettingsStore* store) 
     m_store = store;
     m_columns = m_letter ? merge::matchColumns(m_letter->kind(), m_table.header)
                          : QList<merge::ColumnMatch>();
+    showColumns();
     showRows();
 }
 
@@ -91,48 +113,96 @@ void MergeDialog::loadData(const QString& path) {
         if (m_letter)
             m_columns = merge::matchColumns(m_letter->kind(), m_table.header);
     });
+    showColumns();
     showRows();
 }
 
-void MergeDialog::showRows() {
-    QStringList matched, unused;
-    for (const merge::ColumnMatch& column : m_columns)
-        (column.field.isEmpty() ? unused : matched)
-            << (column.field.isEmpty() ? column.header : column.header + " → " + column.field);
+void MergeDialog::setColumnField(int column, const QString& field) {
+    if (column < 0 || column >= m_columns.size())
+        return;
+    for (merge::ColumnMatch& other : m_columns)
+        if (!field.isEmpty() && other.field == field)
+            other.field.clear();
+    m_columns[column].field = field;
+    showColumns();
+    showRows();
+}
+
+void MergeDialog::showColumns() {
     LblColumnas->setText(
         m_table.header.isEmpty()
             ? QStringLiteral("Elija un archivo de datos con una fila de encabezados.")
-            : QStringLiteral("Campos: %1.%2")
-                  .arg(matched.isEmpty() ? QStringLiteral("ninguno") : matched.join(", "),
-                       unused.isEmpty() ? QString()
-                                        : QStringLiteral(" Sin campo (solo para {{…}}): %1.")
-                                              .arg(unused.join(", "))));
+            : QStringLiteral("Qué campo llena cada columna (las columnas sin campo sirven para "
+                             "{{Columna}} en el texto):"));
+    TbColumnas->setRowCount(0);
+    if (!m_letter)
+        return;
+    const DocumentKind kind = m_letter->kind();
+    TbColumnas->setRowCount(int(m_columns.size()));
+    for (int i = 0; i < m_columns.size(); ++i) {
+        TbColumnas->setItem(i, 0, new QTableWidgetItem(m_columns.at(i).header));
+        auto* choice = new QComboBox(TbColumnas);
+        choice->setObjectName(QStringLiteral("campo%1").arg(i));
+        choice->addItem(QStringLiteral("(ninguno)"), QString());
+        for (const QString& field : m_letter->fieldOrder())
+            if (field != kDateFieldName)
+                choice->addItem(merge::fieldLabel(kind, field), field);
+        choice->setCurrentIndex(qMax(0, choice->findData(m_columns.at(i).field)));
+        connect(choice, &QComboBox::activated, this,
+                [this, i, choice] { setColumnField(i, choice->currentData().toString()); });
+        TbColumnas->setCellWidget(i, 1, choice);
+    }
+}
+
+void MergeDialog::showRows() {
     TbFilas->setRowCount(0);
-    if (m_letter) {
+    if (m_letter && m_store) {
+        const MergeFiller filler(*m_letter, m_table, m_columns, *m_store, false);
+        FitCheck::Checker checker;
         TbFilas->setRowCount(int(m_table.rows.size()));
         for (int i = 0; i < m_table.rows.size(); ++i) {
-            QStringList warnings;
-            const auto filled =
-                merge::fill(*m_letter, m_table, m_table.rows.at(i), m_columns, warnings);
-            TbFilas->setItem(i, 0, new QTableWidgetItem(QString::number(m_table.rows.at(i).line)));
-            TbFilas->setItem(i, 1, new QTableWidgetItem(merge::recipientOf(*filled)));
-            TbFilas->setItem(i, 2, new QTableWidgetItem(warnings.join(QLatin1Char(' '))));
+            const csv::Row& data = m_table.rows.at(i);
+            const MergedRow row = filler.row(i);
+            QStringList problems;
+            const bool blank = std::all_of(data.fields.begin(), data.fields.end(),
+                                           [](const QString& v) { return v.trimmed().isEmpty(); });
+            if (blank)
+                problems << QStringLiteral("Fila vacía.");
+            else if (row.recipient.trimmed().isEmpty())
+                problems << QStringLiteral("Sin destinatario.");
+            for (const FitCheck::Loss& loss : checker.check(row.form))
+                problems << FitCheck::describe(loss) + QLatin1Char('.');
+            auto* include = new QTableWidgetItem;
+            include->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            include->setCheckState(problems.isEmpty() ? Qt::Checked : Qt::Unchecked);
+            TbFilas->setItem(i, IncludeColumn, include);
+            TbFilas->setItem(i, LineColumn, new QTableWidgetItem(QString::number(data.line)));
+            TbFilas->setItem(i, RecipientColumn, new QTableWidgetItem(row.recipient));
+            TbFilas->setItem(
+                i, ProblemsColumn,
+                new QTableWidgetItem((problems + row.warnings).join(QLatin1Char(' '))));
+            if (!problems.isEmpty())
+                for (int column = 0; column < TbFilas->columnCount(); ++column)
+                    TbFilas->item(i, column)->setBackground(QColor(255, 225, 225));
         }
     }
     const bool any = TbFilas->rowCount() > 0;
-    for (QPushButton* b : {BtnImprimirSinFondo, BtnImprimirConFondo, BtnExportar})
+    for (QPushButton* b :
+         {BtnImprimirSinFondo, BtnImprimirConFondo, BtnExportar, BtnExportarConFondo})
         b->setEnabled(any);
 }
 
 QList<int> MergeDialog::chosenRows() const {
-    QList<int> rows;
+    QList<int> included;
+    for (int i = 0; i < TbFilas->rowCount(); ++i)
+        if (TbFilas->item(i, IncludeColumn)->checkState() == Qt::Checked)
+            included << i;
+    QList<int> selected;
     for (const QModelIndex& index : TbFilas->selectionModel()->selectedRows())
-        rows << index.row();
-    std::sort(rows.begin(), rows.end());
-    if (rows.isEmpty())
-        for (int i = 0; i < TbFilas->rowCount(); ++i)
-            rows << i;
-    return rows;
+        if (included.contains(index.row()))
+            selected << index.row();
+    std::sort(selected.begin(), selected.end());
+    return TbFilas->selectionModel()->hasSelection() ? selected : included;
 }
 
 FormTemplate MergeDialog::filledForm(int row, bool conFondo) const {
@@ -156,11 +226,20 @@ void MergeDialog::BtnImprimirConFondoClick() {
 }
 
 void MergeDialog::BtnExportarClick() {
-    runGuarded(m_prompter, [this] { exportPdf(); });
+    runGuarded(m_prompter, [this] { exportPdf(false); });
+}
+
+void MergeDialog::BtnExportarConFondoClick() {
+    runGuarded(m_prompter, [this] { exportPdf(true); });
 }
 
 void MergeDialog::preview(bool conFondo) {
     const QList<int> rows = chosenRows();
+    if (rows.isEmpty()) {
+        m_prompter.warning(QStringLiteral("Requisito"),
+                           QStringLiteral("No hay filas incluidas para imprimir."));
+        return;
+    }
     showFormPreview(m_prompter, this, m_letter->kindInfo().templateName, [&](QPrinter* device) {
         QPainter painter(device);
         for (qsizetype i = 0; i < rows.size(); ++i) {
@@ -171,11 +250,16 @@ void MergeDialog::preview(bool conFondo) {
     });
 }
 
-void MergeDialog::exportPdf() {
+void MergeDialog::exportPdf(bool conFondo) {
+    const QList<int> rows = chosenRows();
+    if (rows.isEmpty()) {
+        m_prompter.warning(QStringLiteral("Requisito"),
+                           QStringLiteral("No hay filas incluidas para exportar."));
+        return;
+    }
     Prompter::FileRequest request;
     if (!askPdfFileName(m_prompter, this, request))
         return;
-    const QList<int> rows = chosenRows();
     QProgressDialog progress(QStringLiteral("Exportando las cartas..."), QStringLiteral("Cancelar"),
                              0, int(rows.size()), this);
     progress.setObjectName(QStringLiteral("pdfProgress"));
@@ -186,7 +270,7 @@ void MergeDialog::exportPdf() {
         progress.setValue(int(i));
         if (progress.wasCanceled())
             return; // nothing written
-        book.addPage(filledForm(rows.at(i), false));
+        book.addPage(filledForm(rows.at(i), conFondo));
     }
     book.commit();
     progress.setValue(int(rows.size()));

@@ -14,9 +14,11 @@ class QTableWidget;
 class SettingsStore;
 
 // "Combinar correspondencia": the letter on the tab shown, merged with the rows of a data file
-// (CSV): which column fills which field, a row per letter with its problems, then printing
-// (through the preview, a page a letter) or one PDF with a page a letter, for the selected
-// rows or all of them.
+// (CSV). Each column's field is shown with the panel's own words and may be changed, or left
+// unused; a row per letter with its problems (blank, no recipient, text that would not fit the
+// printed form), problem rows left out unless the user includes them; then printing (through
+// the preview, a page a letter) or one PDF with a page a letter, "sin fondo" or "con fondo",
+// for the included rows (the selected ones among them, when some are selected).
 class MergeDialog : public QDialog {
     Q_OBJECT
 public:
@@ -27,26 +29,39 @@ public:
     void setLetter(const Document* letter, const SettingsStore* store);
     // Reads a data file and shows its rows; an unreadable one shows the error and no rows.
     void loadData(const QString& path);
-    // The rows to act on: the selected ones, else every row (indexes into the data).
+    // The rows to act on (indexes into the data): the included ones, and of those the
+    // selected ones when some are selected.
     QList<int> chosenRows() const;
+    // Makes column `column` fill `field` (empty: none); a column that filled it before fills
+    // nothing now.
+    void setColumnField(int column, const QString& field);
+    const QList<merge::ColumnMatch>& columns() const { return m_columns; }
+
+    // The rows table's columns.
+    enum RowColumn { IncludeColumn, LineColumn, RecipientColumn, ProblemsColumn };
 
     QPushButton* BtnDatos = nullptr;
     QLabel* LblColumnas = nullptr;
+    QTableWidget* TbColumnas = nullptr; // a row per data column: its header and field
     QTableWidget* TbFilas = nullptr;
     QPushButton* BtnImprimirSinFondo = nullptr;
     QPushButton* BtnImprimirConFondo = nullptr;
-    QPushButton* BtnExportar = nullptr;
+    QPushButton* BtnExportar = nullptr;         // PDF, sin fondo
+    QPushButton* BtnExportarConFondo = nullptr; // PDF, con fondo
+    QPushButton* BtnCerrar = nullptr;
 
 public slots:
     void BtnDatosClick();
     void BtnImprimirSinFondoClick();
     void BtnImprimirConFondoClick();
     void BtnExportarClick();
+    void BtnExportarConFondoClick();
 
 private:
     FormTemplate filledForm(int row, bool conFondo) const;
     void preview(bool conFondo);
-    void exportPdf();
+    void exportPdf(bool conFondo);
+    void showColumns();
     void showRows();
 
     Prompter& m_prompter;

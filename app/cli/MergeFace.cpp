@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QPainter>
 #include <QPrinter>
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -69,13 +70,13 @@ int runMerge(const Invocation& invocation) {
     DocumentFile::LoadFromFile(letter, letterPath);
     const csv::Table table = csv::readFile(invocation.value("merge"));
     const QList<merge::ColumnMatch> columns = merge::matchColumns(kind, table.header);
-    QStringList unused;
+    // The mapping used, for the script's log: each column and the field it fills.
     for (const merge::ColumnMatch& column : columns)
-        if (column.field.isEmpty())
-            unused << column.header;
-    if (!unused.isEmpty())
-        printError(QStringLiteral("Aviso: columnas sin campo (solo para {{…}} en el cuerpo): %1")
-                       .arg(unused.join(QStringLiteral(", "))));
+        printError(column.field.isEmpty()
+                       ? QStringLiteral("Columna «%1»: sin campo (solo para {{%1}} en el texto)")
+                             .arg(column.header)
+                       : QStringLiteral("Columna «%1»: %2")
+                             .arg(column.header, merge::fieldLabel(kind, column.field)));
     std::optional<OutputTarget> target;
     std::optional<QPrinterInfo> printer;
     if (toPdf)
@@ -85,20 +86,35 @@ int runMerge(const Invocation& invocation) {
 
     const SettingsStore store;
     const bool conFondo = invocation.isSet("con-fondo");
-    // Every row's letter checked before anything is written or printed.
+    // Every row's letter checked before anything is written or printed. A blank row and one
+    // without a recipient are left out, and said.
     QList<DocumentLosses> rows;
+    QList<bool> leftOut(table.rows.size(), false);
     FitCheck::Checker checker;
     const MergeFiller filler(letter, table, columns, store, conFondo);
     for (qsizetype i = 0; i < table.rows.size(); ++i) {
         const MergedRow row = filler.row(i);
+        const int line = table.rows.at(i).line;
+        const bool blank =
+            std::all_of(table.rows.at(i).fields.begin(), table.rows.at(i).fields.end(),
+                        [](const QString& value) { return value.trimmed().isEmpty(); });
+        if (blank || row.recipient.trimmed().isEmpty()) {
+            leftOut[i] = true;
+            printError(QStringLiteral("Aviso: línea %1: %2; se omite.")
+                           .arg(line)
+                           .arg(blank ? QStringLiteral("fila vacía")
+                                      : QStringLiteral("sin destinatario")));
+            continue;
+        }
         const QList<FitCheck::Loss> losses = checker.check(row.form);
         if (!losses.isEmpty())
-            rows.append(
-                {QStringLiteral("línea %1 (%2)").arg(table.rows.at(i).line).arg(row.recipient),
-                 losses});
+            rows.append({QStringLiteral("línea %1 (%2)").arg(line).arg(row.recipient), losses});
     }
     if (const ExitCode checked = reportLosses(invocation, rows); checked != ExitCode::Done)
         return int(checked);
+    if (!leftOut.contains(false))
+        throw AppError(QStringLiteral("Ninguna fila del archivo de datos tiene destinatario: no "
+                                      "se escribió ni imprimió nada."));
 
     std::optional<FormOutput::PdfBook> book;
     std::optional<FormOutput::PdfFiles> files;
@@ -106,10 +122,12 @@ int runMerge(const Invocation& invocation) {
     if (printer)
         job.emplace(*printer);
     else if (target->folder)
-        files.emplace().planFor(table.rows.size());
+        files.emplace().planFor(leftOut.count(false));
     else
         book.emplace(output);
     for (qsizetype i = 0; i < table.rows.size(); ++i) {
+        if (leftOut[i])
+            continue;
         const MergedRow row = filler.row(i);
         for (const QString& warning : row.warnings)
             printError(QStringLiteral("Aviso: ") + warning);

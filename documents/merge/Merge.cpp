@@ -23,11 +23,89 @@ QString comparable(const QString& text) {
     return out.simplified().toCaseFolded();
 }
 
-bool isLowerCopy(const KindInfo& kind, const QString& fieldName) {
-    for (const FieldInfo& field : kind.fields)
-        if (field.leads == fieldName)
-            return true;
-    return false;
+
+// Who a field belongs to on the form.
+enum class Party { Sender, Recipient };
+
+// The recipient's fields of each kind (a carta's lower copies included); every other field is
+// the sender's.
+bool isRecipientField(DocumentKind kind, const QString& field) {
+    static const QStringList telegram{"Edit2", "Edit4", "Edit7", "Edit13", "Edit9", "Edit10"};
+    static const QStringList carta{"Edit11", "Edit10", "Edit9",  "Edit8",  "Edit7",
+                                   "Edit21", "Edit20", "Edit19", "Edit18", "Edit17"};
+    return (kind == DocumentKind::Telegrama ? telegram : carta).contains(field);
+}
+
+Party partyOf(DocumentKind kind, const QString& field) {
+    return isRecipientField(kind, field) ? Party::Recipient : Party::Sender;
+}
+
+// The upper field a lower copy follows, or the field itself.
+QString upperOf(DocumentKind kind, const QString& field) {
+    for (const FieldInfo& info : kindInfo(kind).fields)
+        if (info.leads == field)
+            return info.name;
+    return field;
+}
+
+QString nameField(DocumentKind kind, Party party) {
+    if (kind == DocumentKind::Telegrama)
+        return party == Party::Recipient ? QStringLiteral("Edit2") : QStringLiteral("Edit3");
+    return party == Party::Recipient ? QStringLiteral("Edit11") : QStringLiteral("Edit2");
+}
+
+// One spelling for the ways a header may write a postal code.
+QString canonical(const QString& key) {
+    static const QStringList postalCodes{"codigo postal", "cod postal", "cp", "c p",
+                                         "cpa", "cod post"};
+    return postalCodes.contains(key) ? QStringLiteral("cod postal") : key;
+}
+
+// The field of `party` whose hint or caption `rest` repeats (or begins), not yet taken; a
+// header naming no party may also take a field only the sender has (the telegram's DNI).
+QString fieldFor(DocumentKind kind, Party party, const QString& rest, bool named,
+                 const QStringList& taken) {
+    static const QStringList recipientNames{"", "nombre", "destinatario", "razon social",
+                                            "apellido y nombre",
+                                            "apellido y nombre o razon social", "empresa",
+                                            "empleador"};
+    static const QStringList senderNames{"", "nombre", "apellido y nombre"};
+    if ((party == Party::Recipient ? recipientNames : senderNames).contains(rest) &&
+        (named || party == Party::Recipient)) {
+        const QString field = nameField(kind, party);
+        return taken.contains(field) ? QString() : field;
+    }
+    const KindInfo& info = kindInfo(kind);
+    const auto says = [&](const FieldInfo& field) {
+        for (const QString& text : {field.hint, field.caption}) {
+            const QString words = canonical(comparable(text));
+            if (!words.isEmpty() &&
+                (words == rest || words.startsWith(rest + QLatin1Char(' '))))
+                return true;
+        }
+        return false;
+    };
+    for (const Party side : {party, Party::Sender}) {
+        if (side != party && named)
+            break;
+        for (const FieldInfo& field : info.fields) {
+            if (upperOf(kind, field.name) != field.name || partyOf(kind, field.name) != side ||
+                taken.contains(field.name) || field.name == kDateFieldName)
+                continue;
+            // Only a field the recipient lacks goes to the sender unnamed.
+            if (side != party) {
+                bool recipientHasIt = false;
+                for (const FieldInfo& other : info.fields)
+                    recipientHasIt = recipientHasIt ||
+                                     (partyOf(kind, other.name) == Party::Recipient && says(other));
+                if (recipientHasIt)
+                    continue;
+            }
+            if (says(field))
+                return field.name;
+        }
+    }
+    return QString();
 }
 
 // Replaces every "{{Header}}" of the body by its value, in the format of the placeholder's
@@ -55,26 +133,62 @@ QList<ColumnMatch> matchColumns(DocumentKind kind, const QStringList& header) {
     const KindInfo& info = kindInfo(kind);
     QList<ColumnMatch> matches;
     QStringList taken;
+    const auto free = [&](const QString& field) { return !taken.contains(field); };
     for (const QString& name : header) {
         ColumnMatch match{name, QString()};
         const QString key = comparable(name);
+        // A field's own name, a lower copy's too.
         for (const FieldInfo& field : info.fields)
-            if (comparable(field.name) == key && !taken.contains(field.name)) {
+            if (comparable(field.name) == key && free(field.name)) {
                 match.field = field.name;
                 break;
             }
-        if (match.field.isEmpty())
-            for (const FieldInfo& field : info.fields)
-                if (!field.hint.isEmpty() && comparable(field.hint) == key &&
-                    !isLowerCopy(info, field.name) && !taken.contains(field.name)) {
-                    match.field = field.name;
-                    break;
-                }
+        if (match.field.isEmpty()) {
+            // Whose field the header names: the recipient's unless it says the sender's.
+            QStringList words = key.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            Party party = Party::Recipient;
+            bool named = false;
+            if (words.contains(QStringLiteral("remitente"))) {
+                party = Party::Sender;
+                named = true;
+            } else if (words.contains(QStringLiteral("destinatario")) && words.size() > 1) {
+                named = true;
+            }
+            if (named)
+                words.removeIf([](const QString& w) {
+                    return w == QLatin1String("remitente") || w == QLatin1String("destinatario") ||
+                           w == QLatin1String("del") || w == QLatin1String("de") ||
+                           w == QLatin1String("el");
+                });
+            const QString rest = canonical(words.join(QLatin1Char(' ')));
+            match.field = fieldFor(kind, party, rest, named, taken);
+        }
         if (!match.field.isEmpty())
             taken << match.field;
         matches << match;
     }
     return matches;
+}
+
+QString fieldLabel(DocumentKind kind, const QString& field) {
+    const FieldInfo* info = kindInfo(kind).field(field);
+    if (!info)
+        return QString();
+    const QString upper = upperOf(kind, field);
+    const FieldInfo* shown = kindInfo(kind).field(upper);
+    QString what = shown->caption.isEmpty() ? shown->hint : shown->caption;
+    // The name fields' hints are the party's own word: the label says "nombre".
+    if (comparable(what) == QLatin1String("remitente") ||
+        comparable(what) == QLatin1String("destinatario"))
+        what = QStringLiteral("nombre");
+    if (!what.isEmpty())
+        what[0] = what[0].toUpper();
+    QString label = (partyOf(kind, upper) == Party::Sender ? QStringLiteral("Remitente")
+                                                          : QStringLiteral("Destinatario")) +
+                    QStringLiteral(" · ") + what;
+    if (upper != field)
+        label += QStringLiteral(" (copia inferior)");
+    return label;
 }
 
 std::unique_ptr<Document> fill(const Document& letter, const csv::Table& table, const csv::Row& row,

@@ -21,13 +21,23 @@ struct ColumnMatch {
     QString field; // "Edit2", ...; empty: the column names no field
 };
 
-// Matches each header to a field of `kind`: by the field's name ("Edit11"), or by its hint as
-// the panel shows it ("destinatario", "cód postal"), compared without regard to case, accents
-// and surrounding spaces. Where several fields share a hint ("domicilio" of the sender and of
-// the recipient), the columns that name it take them in the panel's tab order, left to right.
+// Matches each header to a field of `kind`, compared without regard to case, accents,
+// punctuation and surrounding spaces. A data file is most often a list of recipients, so:
+// - a field's own name ("Edit11", "Edit3") takes that field;
+// - "Nombre", "Destinatario", "Razón social", "Apellido y nombre" take the recipient's name;
+// - a header that repeats (or begins) a hint of the panel ("Domicilio", "Cód postal",
+//   "Localidad", "Provincia") takes the recipient's field, also where the sender has one too;
+//   a field only the sender has (the telegram's "DNI") is the sender's;
+// - the sender's fields need a header that says so: "Remitente", "Remitente domicilio",
+//   "Domicilio del remitente";
+// - each field is taken once: a second "Domicilio" column fills nothing.
 // A carta documento's lower copies are taken by name only: a column for an upper field fills
 // its lower copy as typing would.
 QList<ColumnMatch> matchColumns(DocumentKind kind, const QStringList& header);
+
+// What the user reads for a field of `kind`: "Destinatario · Domicilio", "Remitente · Nombre",
+// "Destinatario · Localidad (copia inferior)".
+QString fieldLabel(DocumentKind kind, const QString& field);
 
 // A copy of `letter` filled from `row`: each matched column's value into its field (in field
 // order, so a lower copy with a column of its own keeps that value), and "{{Header}}" in the

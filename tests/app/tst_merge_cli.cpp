@@ -93,6 +93,38 @@ private slots:
         }
     }
 
+    // A list of recipients: the mapping used is printed, every column the recipient's, and
+    // a row without a recipient is left out and said.
+    void aListOfRecipients() {
+        QTemporaryDir dir;
+        const QString letter = saveLetter(dir.filePath("carta.frd"));
+        const QString data = saveData(dir.filePath("datos.csv"),
+                                      "Destinatario;Domicilio;Cód postal;Localidad;Provincia;Nota\n"
+                                      "ANA;Mitre 1;1000;Rosario;Santa Fe;x\n"
+                                      ";Roca 2;2000;Tandil;Buenos Aires;y\n");
+        QVERIFY(QDir(dir.path()).mkdir("salida"));
+        const Run run = runProgram(
+            {"--merge", data, "--export-pdf", dir.filePath("salida"), letter}, dir.path());
+        QCOMPARE(run.exitCode, 0);
+        const QString err = QString::fromUtf8(run.err);
+        for (const char* line : {"Columna «Destinatario»: Destinatario · Nombre",
+                                 "Columna «Domicilio»: Destinatario · Domicilio",
+                                 "Columna «Cód postal»: Destinatario · Cód postal",
+                                 "Columna «Localidad»: Destinatario · Localidad",
+                                 "Columna «Provincia»: Destinatario · Provincia",
+                                 "Columna «Nota»: sin campo (solo para {{Nota}} en el texto)",
+                                 "Aviso: línea 3: sin destinatario; se omite."})
+            QVERIFY2(err.contains(QString::fromUtf8(line)), qPrintable(err));
+        QCOMPARE(QDir(dir.filePath("salida")).entryList(QDir::Files), QStringList{"001-ANA.pdf"});
+        std::unique_ptr<Poppler::Document> pdf =
+            Poppler::Document::load(dir.filePath("salida/001-ANA.pdf"));
+        QVERIFY(pdf);
+        const auto words = wordsOf(*pdf, 0);
+        QVERIFY(atLeft(words, "ANA", 413.85826772));    // the recipient's box
+        QVERIFY(atLeft(words, "Mitre", 413.85826772));  // the recipient's address
+        QVERIFY(atLeft(words, "ESTUDIO", 94.48818898)); // the sender's stays the letter's
+    }
+
     // A file name: one PDF with a page a row, in the rows' order.
     void onePdfWithAPageARow() {
         QTemporaryDir dir;

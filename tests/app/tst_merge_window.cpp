@@ -5,6 +5,7 @@
 #include "MergeDialog.h"
 #include "ProgramWindow.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include <QTableWidget>
 #include <memory>
 #include <poppler-qt6.h>
+#include <tuple>
 
 namespace {
 
@@ -21,6 +23,28 @@ QString saveData(const QString& path, const QByteArray& bytes) {
     file.open(QIODevice::WriteOnly);
     file.write(bytes);
     return path;
+}
+
+// Each data column and the field the window shows for it: "Domicilio → Destinatario · Domicilio".
+QStringList shownColumns(const MergeDialog& merge) {
+    QStringList out;
+    for (int row = 0; row < merge.TbColumnas->rowCount(); ++row)
+        out << merge.TbColumnas->item(row, 0)->text() + " → " +
+                   qobject_cast<QComboBox*>(merge.TbColumnas->cellWidget(row, 1))->currentText();
+    return out;
+}
+
+// Where a word starts on a page, in points from the left edge; -1 when it is not there.
+double leftOf(Poppler::Document& pdf, int page, const QString& word) {
+    for (const std::unique_ptr<Poppler::TextBox>& box : pdf.page(page)->textList())
+        if (box->text() == word)
+            return box->boundingBox().left();
+    return -1;
+}
+
+// A data box's text begins 2 units inside its left edge; `units` from the design, in points.
+double pointsFromUnits(double units) {
+    return (units + 2) / 96.0 * 72.0;
 }
 
 QStringList pageWords(Poppler::Document& pdf, int page) {
@@ -67,10 +91,10 @@ private slots:
             dialog.show();
             program.prompter.fileToGive = data;
             QTest::mouseClick(merge->BtnDatos, Qt::LeftButton);
-            columns = merge->LblColumnas->text();
+            columns = shownColumns(*merge).join(", ");
             for (int row = 0; row < merge->TbFilas->rowCount(); ++row) {
-                recipients << merge->TbFilas->item(row, 1)->text();
-                problems << merge->TbFilas->item(row, 2)->text();
+                recipients << merge->TbFilas->item(row, MergeDialog::RecipientColumn)->text();
+                problems << merge->TbFilas->item(row, MergeDialog::ProblemsColumn)->text();
             }
             // The second row alone, then all of them.
             merge->TbFilas->selectRow(1);
@@ -82,8 +106,8 @@ private slots:
             dialog.reject();
         };
         program.run("actionMerge");
-        QCOMPARE(columns, QString("Campos: Destinatario → Edit11, Domicilio → Edit3. Sin campo "
-                                  "(solo para {{…}}): Nota."));
+        QCOMPARE(columns, QString("Destinatario → Destinatario · Nombre, Domicilio → "
+                                  "Destinatario · Domicilio, Nota → (ninguno)"));
         QCOMPARE(recipients, (QStringList{"ANA", "LUIS", "EVA"}));
         QCOMPARE(problems,
                  (QStringList{"", "Línea 3: «Domicilio» tiene saltos de línea; van como espacios.",
@@ -99,6 +123,140 @@ private slots:
         QCOMPARE(all->numPages(), 3);
         QVERIFY(pageWords(*all, 0).contains("ANA"));
         QVERIFY(pageWords(*all, 2).contains("EVA"));
+    }
+
+    // A list of recipients, as a spreadsheet exports it: each row's name and address print
+    // in the recipient's boxes; the sender's stay the letter's.
+    void aListOfRecipientsFillsTheRecipientsBoxes() {
+        QTemporaryDir dir;
+        const QString data = saveData(dir.filePath("datos.csv"),
+                                      "Destinatario;Domicilio;Cód postal;Localidad;Provincia\n"
+                                      "ANA;Mitre 1;1000;Rosario;Santa Fe\n"
+                                      "LUIS;Roca 2;2000;Tandil;Buenos Aires\n");
+        Program program;
+        program.start();
+        program.run("ActCartaDocumento");
+        QTest::keyClicks(program.main->FrameDocumento1->field("Edit2"), "ESTUDIO");
+        QTest::keyClicks(program.main->FrameDocumento1->field("Edit3"), "Lavalle 9");
+        QStringList columns;
+        program.prompter.onModal = [&](QDialog& dialog) {
+            auto* merge = qobject_cast<MergeDialog*>(&dialog);
+            QVERIFY(merge);
+            dialog.show();
+            program.prompter.fileToGive = data;
+            QTest::mouseClick(merge->BtnDatos, Qt::LeftButton);
+            columns = shownColumns(*merge);
+            program.prompter.fileToGive = dir.filePath("cartas.pdf");
+            QTest::mouseClick(merge->BtnExportar, Qt::LeftButton);
+            QTest::mouseClick(merge->BtnCerrar, Qt::LeftButton);
+            QVERIFY(!merge->isVisible());
+        };
+        program.run("actionMerge");
+        QCOMPARE(columns, (QStringList{"Destinatario → Destinatario · Nombre",
+                                       "Domicilio → Destinatario · Domicilio",
+                                       "Cód postal → Destinatario · Cód postal",
+                                       "Localidad → Destinatario · Localidad",
+                                       "Provincia → Destinatario · Provincia"}));
+        std::unique_ptr<Poppler::Document> pdf =
+            Poppler::Document::load(dir.filePath("cartas.pdf"));
+        QVERIFY(pdf);
+        QCOMPARE(pdf->numPages(), 2);
+        // The recipient's upper block stands at 413.86 units, the sender's at 94.49.
+        const double recipient = pointsFromUnits(413.85826772);
+        const double sender = pointsFromUnits(94.48818898);
+        for (const auto& [page, name, street] :
+             {std::tuple{0, "ANA", "Mitre"}, std::tuple{1, "LUIS", "Roca"}}) {
+            QVERIFY2(qAbs(leftOf(*pdf, page, name) - recipient) < 1.0, name);
+            QVERIFY2(qAbs(leftOf(*pdf, page, street) - recipient) < 1.0, street);
+            QVERIFY(qAbs(leftOf(*pdf, page, "ESTUDIO") - sender) < 1.0);
+            QVERIFY(qAbs(leftOf(*pdf, page, "Lavalle") - sender) < 1.0);
+        }
+    }
+
+    // The user changes a column's field through its list: the sender's address, then none.
+    void aColumnsFieldIsChangedInTheWindow() {
+        QTemporaryDir dir;
+        const QString data =
+            saveData(dir.filePath("datos.csv"), "Destinatario;Domicilio\nANA;Mitre 1\n");
+        Program program;
+        program.start();
+        program.run("ActCartaDocumento");
+        QStringList afterSender, afterNone, fields;
+        program.prompter.onModal = [&](QDialog& dialog) {
+            auto* merge = qobject_cast<MergeDialog*>(&dialog);
+            QVERIFY(merge);
+            dialog.show();
+            program.prompter.fileToGive = data;
+            QTest::mouseClick(merge->BtnDatos, Qt::LeftButton);
+            auto* choice = qobject_cast<QComboBox*>(merge->TbColumnas->cellWidget(1, 1));
+            QVERIFY(choice);
+            choice->setFocus();
+            const int target = choice->findText("Remitente · Domicilio");
+            QVERIFY(target > 0);
+            while (choice->currentIndex() > target)
+                QTest::keyClick(choice, Qt::Key_Up);
+            while (choice->currentIndex() < target)
+                QTest::keyClick(choice, Qt::Key_Down);
+            afterSender = shownColumns(*merge);
+            fields << merge->columns()[1].field;
+            choice = qobject_cast<QComboBox*>(merge->TbColumnas->cellWidget(1, 1));
+            choice->setFocus();
+            QTest::keyClick(choice, Qt::Key_Home);
+            afterNone = shownColumns(*merge);
+            fields << merge->columns()[1].field;
+            dialog.reject();
+        };
+        program.run("actionMerge");
+        QCOMPARE(afterSender.value(1), QString("Domicilio → Remitente · Domicilio"));
+        QCOMPARE(afterNone.value(1), QString("Domicilio → (ninguno)"));
+        QCOMPARE(fields, (QStringList{"Edit3", ""}));
+    }
+
+    // Rows without a recipient, blank rows and rows whose letter would be cut are marked and
+    // left out, until the user includes them.
+    void problemRowsAreLeftOut() {
+        QTemporaryDir dir;
+        const QString data = saveData(dir.filePath("datos.csv"),
+                                      "Destinatario;Localidad\n"
+                                      "ANA;Rosario\n"
+                                      ";Tandil\n"
+                                      "EVA;Ciudad Autonoma de Buenos Aires y alrededores\n"
+                                      "LUIS;Paraná\n");
+        Program program;
+        program.start();
+        program.run("ActCartaDocumento");
+        QStringList problems;
+        QList<int> chosen, chosenWithEva;
+        program.prompter.onModal = [&](QDialog& dialog) {
+            auto* merge = qobject_cast<MergeDialog*>(&dialog);
+            QVERIFY(merge);
+            dialog.show();
+            program.prompter.fileToGive = data;
+            QTest::mouseClick(merge->BtnDatos, Qt::LeftButton);
+            for (int row = 0; row < merge->TbFilas->rowCount(); ++row)
+                problems << merge->TbFilas->item(row, MergeDialog::ProblemsColumn)->text();
+            chosen = merge->chosenRows();
+            program.prompter.fileToGive = dir.filePath("buenas.pdf");
+            QTest::mouseClick(merge->BtnExportar, Qt::LeftButton);
+            // The user includes EVA's letter, cut as it is.
+            merge->TbFilas->item(2, MergeDialog::IncludeColumn)->setCheckState(Qt::Checked);
+            chosenWithEva = merge->chosenRows();
+            dialog.reject();
+        };
+        program.run("actionMerge");
+        QCOMPARE(problems.value(0), QString());
+        QCOMPARE(problems.value(1), QString("Sin destinatario."));
+        QVERIFY2(problems.value(2).startsWith("Destinatario, localidad: no entran"),
+                 qPrintable(problems.value(2)));
+        QCOMPARE(problems.value(3), QString());
+        QCOMPARE(chosen, (QList<int>{0, 3}));
+        QCOMPARE(chosenWithEva, (QList<int>{0, 2, 3}));
+        std::unique_ptr<Poppler::Document> pdf =
+            Poppler::Document::load(dir.filePath("buenas.pdf"));
+        QVERIFY(pdf);
+        QCOMPARE(pdf->numPages(), 2);
+        QVERIFY(pageWords(*pdf, 0).contains("ANA"));
+        QVERIFY(pageWords(*pdf, 1).contains("LUIS"));
     }
 
     // The preview shows a page a letter.

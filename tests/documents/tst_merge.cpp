@@ -26,22 +26,38 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QStringList>("header");
         QTest::addColumn<QStringList>("fields");
-        QTest::newRow("carta: hints, twice the same, punctuation and accents")
+        // A list of recipients, as a spreadsheet exports it: every column the recipient's.
+        QTest::newRow("carta: a list of recipients")
             << int(DocumentKind::CartaDocumentoCA)
-            << QStringList{"Remitente",   "DOMICILIO",  "Destinatario", "Domicilio",
-                           "Cod. Postal", "cód postal", "Nota"}
-            << QStringList{"Edit2", "Edit3", "Edit11", "Edit10", "Edit4", "Edit9", ""};
+            << QStringList{"Destinatario", "Domicilio", "Cód postal", "Localidad", "Provincia"}
+            << QStringList{"Edit11", "Edit10", "Edit9", "Edit8", "Edit7"};
+        QTest::newRow("carta: other names of the recipient")
+            << int(DocumentKind::CartaDocumentoOCA) << QStringList{"Razón Social", "CP", "Nota"}
+            << QStringList{"Edit11", "Edit9", ""};
+        QTest::newRow("carta: nombre, código postal, punctuation and accents")
+            << int(DocumentKind::CartaDocumentoAndreani)
+            << QStringList{"NOMBRE", "Código Postal", " localidad. "}
+            << QStringList{"Edit11", "Edit9", "Edit8"};
+        QTest::newRow("carta: the sender's fields by a header that says so")
+            << int(DocumentKind::CartaDocumentoCA)
+            << QStringList{"Remitente", "Remitente domicilio", "Domicilio del remitente",
+                           "Localidad del remitente", "Destinatario domicilio"}
+            << QStringList{"Edit2", "Edit3", "", "Edit5", "Edit10"};
         QTest::newRow("carta: names, a lower copy by name only")
-            << int(DocumentKind::CartaDocumentoOCA) << QStringList{"edit11", "EDIT21", " Edit5 "}
-            << QStringList{"Edit11", "Edit21", "Edit5"};
-        QTest::newRow("carta: a third 'domicilio' has no field left")
+            << int(DocumentKind::CartaDocumentoOCA) << QStringList{"edit11", "EDIT21", " Edit3 "}
+            << QStringList{"Edit11", "Edit21", "Edit3"};
+        QTest::newRow("carta: a second 'domicilio' has no field")
             << int(DocumentKind::CartaDocumentoAndreani)
             << QStringList{"domicilio", "domicilio", "domicilio"}
-            << QStringList{"Edit3", "Edit10", ""};
-        QTest::newRow("telegram: hints in tab order")
+            << QStringList{"Edit10", "", ""};
+        QTest::newRow("telegram: the employer's, and the worker's DNI")
             << int(DocumentKind::Telegrama)
-            << QStringList{"Apellido y nombre", "Apellido y nombre", "DNI", "c.p."}
-            << QStringList{"Edit2", "Edit3", "Edit5", "Edit13"};
+            << QStringList{"Apellido y nombre", "Domicilio", "DNI", "c.p.", "Localidad"}
+            << QStringList{"Edit2", "Edit7", "Edit5", "Edit13", "Edit9"};
+        QTest::newRow("telegram: the worker's by a header that says so")
+            << int(DocumentKind::Telegrama)
+            << QStringList{"Remitente", "Domicilio del remitente", "Remitente CP", "Ramo"}
+            << QStringList{"Edit3", "Edit8", "Edit6", "Edit4"};
     }
     void columnsMatchFieldsByNameAndHint() {
         QFETCH(int, kind);
@@ -65,9 +81,10 @@ private slots:
         QCOMPARE(filled->text("Edit16"), QString("ESTUDIO LOPEZ"));
         QCOMPARE(filled->text("Edit11"), QString("ANA GOMEZ"));
         QCOMPARE(filled->text("Edit21"), QString("ANA GOMEZ"));
-        QCOMPARE(filled->text("Edit3"), QString("Mitre 10 Piso 2")); // the sender's, first
-        QCOMPARE(filled->text("Edit15"), QString("Mitre 10 Piso 2"));
-        QCOMPARE(filled->text("Edit20"), QString("Otra calle 5"));
+        QCOMPARE(filled->text("Edit10"), QString("Mitre 10 Piso 2")); // the recipient's
+        QCOMPARE(filled->text("Edit20"), QString("Otra calle 5"));    // its own column
+        QCOMPARE(filled->text("Edit3"), QString());
+        QCOMPARE(filled->text("Edit15"), QString());
         QCOMPARE(warnings,
                  QStringList{"Línea 2: «Domicilio» tiene saltos de línea; van como espacios."});
         QCOMPARE(merge::recipientOf(*filled), QString("ANA GOMEZ"));
@@ -102,6 +119,30 @@ private slots:
         QCOMPARE(runs, (QList<std::pair<QString, int>>{
                            {"Sr. ", 0}, {"JUAN PEREZ", 1}, {" de Rosario: intimo", 2}}));
         QVERIFY(warnings.isEmpty());
+    }
+
+    // The labels the window shows for a column's field.
+    void fieldLabels_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("carta recipient's address")
+            << int(DocumentKind::CartaDocumentoCA) << "Edit10" << "Destinatario · Domicilio";
+        QTest::newRow("carta sender's name")
+            << int(DocumentKind::CartaDocumentoCA) << "Edit2" << "Remitente · Nombre";
+        QTest::newRow("carta lower copy") << int(DocumentKind::CartaDocumentoOCA) << "Edit18"
+                                          << "Destinatario · Localidad (copia inferior)";
+        QTest::newRow("telegram employer")
+            << int(DocumentKind::Telegrama) << "Edit2"
+            << "Destinatario · Apellido y nombre o razón social";
+        QTest::newRow("telegram worker's DNI")
+            << int(DocumentKind::Telegrama) << "Edit5" << "Remitente · DNI";
+    }
+    void fieldLabels() {
+        QFETCH(int, kind);
+        QFETCH(QString, field);
+        QFETCH(QString, label);
+        QCOMPARE(merge::fieldLabel(DocumentKind(kind), field), label);
     }
 
     void fileNames_data() {
