@@ -10,8 +10,10 @@ class QIODevice;
 // The one way the program writes a file: the content goes to a new file beside the target,
 // every write and the final flush are checked, and only a complete file is synced and renamed
 // over the target. Where the folder allows no new file but the target itself is writable, the
-// target is written in place, with the same checks. On any failure an AppError is thrown and
-// an existing target keeps its bytes (except in that in-place case).
+// target is written in place, with the same checks. A target that is a symbolic link or not a
+// regular file (a device, a pipe, a folder) is refused before anything is written: a link is
+// never followed to write elsewhere, and a device stays a device. On any failure an AppError
+// is thrown and an existing target keeps its bytes (except in that in-place case).
 namespace SafeWrite {
 
 inline const QString kFailedToSave = QStringLiteral("Failed to Save Stream");
