@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <cstdio>
 
 DocumentKind formOf(const Invocation& invocation, const QString& path) {
@@ -60,4 +61,32 @@ ExitCode reportLosses(const Invocation& invocation, const QList<DocumentLosses>&
     for (const QString& line : lines)
         printError(line);
     return ExitCode::WouldBeCut;
+}
+
+QStringList plannedFiles(const Invocation& invocation, const QString& folder,
+                         const QStringList& names) {
+    QStringList paths;
+    QSet<QString> taken;
+    QStringList existing;
+    const QDir dir(folder);
+    for (const QString& name : names) {
+        const QFileInfo file(name);
+        const QString base = file.completeBaseName();
+        const QString suffix =
+            file.suffix().isEmpty() ? QString() : QLatin1Char('.') + file.suffix();
+        QString candidate = name;
+        for (int n = 2; taken.contains(candidate.toCaseFolded()); ++n)
+            candidate = QStringLiteral("%1-%2%3").arg(base).arg(n).arg(suffix);
+        taken.insert(candidate.toCaseFolded());
+        const QString path = dir.filePath(candidate);
+        const QFileInfo there(path);
+        if (there.exists() || there.isSymLink())
+            existing << candidate;
+        paths << path;
+    }
+    if (!existing.isEmpty() && !invocation.isSet("overwrite"))
+        throw AppError(QStringLiteral("No se escribió nada: ya existen en «%1»: %2 (--overwrite "
+                                      "los reemplaza).")
+                           .arg(folder, existing.join(QStringLiteral(", "))));
+    return paths;
 }

@@ -64,6 +64,13 @@ struct DocumentLosses {
 // lost, returns ExitCode::WouldBeCut, and the face writes nothing; otherwise ExitCode::Done.
 ExitCode reportLosses(const Invocation& invocation, const QList<DocumentLosses>& documents);
 
+// The files a batch writes into `folder`, one for each of `names` ("carta.pdf"): a name that
+// repeats becomes distinct ("carta-2.pdf"), so no file of the batch replaces another. Unless
+// --overwrite is given, any of them that already exists (a file, a link, anything) stops the
+// batch before the first is written: AppError listing them.
+QStringList plannedFiles(const Invocation& invocation, const QString& folder,
+                         const QStringList& names);
+
 // The command-line faces write their errors as one line on stderr, for the scripts that read
 // it.
 void printError(const QString& message);

@@ -31,6 +31,8 @@ const OptionInfo kOptions[] = {
      "telegrama, ca, oca o andreani (si no, el telegrama para .frt y ca para .frd)."},
     {"allow-cut", nullptr,
      "Escribe o imprime aunque un texto no entre en su recuadro (y lo avisa)."},
+    {"overwrite", nullptr,
+     "Reemplaza los archivos que ya existan en la carpeta de salida (si no, no escribe nada)."},
     {"print", nullptr, "Imprime sin diálogo."},
     {"printer", "nombre", "La impresora (si no, la predeterminada)."},
     {"merge", "datos", "Una carta a cada fila de un archivo de datos (CSV)."},
@@ -53,8 +55,9 @@ const QList<FaceInfo>& faces() {
         {StartMode::Inspect, {"inspect"}, {"form"}, "--inspect [--form FORMULARIO] ARCHIVO"},
         {StartMode::Export,
          {"export-pdf", "export-png"},
-         {"dpi", "test-page", "con-fondo", "form", "allow-cut"},
-         "--export-pdf SALIDA [--con-fondo] [--form FORMULARIO] [--allow-cut] ARCHIVO...\n"
+         {"dpi", "test-page", "con-fondo", "form", "allow-cut", "overwrite"},
+         "--export-pdf SALIDA [--con-fondo] [--form FORMULARIO] [--allow-cut] [--overwrite] "
+         "ARCHIVO...\n"
          "--export-png SALIDA [--dpi N] [--con-fondo] [--form FORMULARIO] [--allow-cut] "
          "ARCHIVO...\n"
          "--export-pdf|--export-png SALIDA --test-page --form FORMULARIO"},
@@ -64,9 +67,9 @@ const QList<FaceInfo>& faces() {
          "--print [--printer NOMBRE] [--con-fondo] [--form FORMULARIO] [--allow-cut] ARCHIVO..."},
         {StartMode::Merge,
          {"merge"},
-         {"export-pdf", "print", "printer", "con-fondo", "form", "allow-cut"},
+         {"export-pdf", "print", "printer", "con-fondo", "form", "allow-cut", "overwrite"},
          "--merge DATOS.csv --export-pdf SALIDA [--con-fondo] [--form FORMULARIO] [--allow-cut] "
-         "CARTA\n"
+         "[--overwrite] CARTA\n"
          "--merge DATOS.csv --print [--printer NOMBRE] [--con-fondo] [--form FORMULARIO] "
          "[--allow-cut] CARTA"},
         {StartMode::ExportPositions, {"export-positions"}, {}, "--export-positions ARCHIVO.json"},

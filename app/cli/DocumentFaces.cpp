@@ -107,15 +107,19 @@ int runExport(const Invocation& invocation) {
         throw UsageError{QStringLiteral("Falta el documento")};
     // Several documents, or a folder as the output: each to its own file in that folder.
     const OutputTarget target = outputTarget(output, inputs.size() > 1);
+    QStringList paths{output};
+    if (target.folder) {
+        QStringList names;
+        for (const QString& input : inputs)
+            names << QFileInfo(input).completeBaseName() +
+                         (pdf ? QStringLiteral(".pdf") : QStringLiteral(".png"));
+        paths = plannedFiles(invocation, output, names);
+    }
     if (const ExitCode checked = checkDocuments(invocation); checked != ExitCode::Done)
         return int(checked);
     forEachFilledForm(invocation, [&](qsizetype i, const FormTemplate& form) {
-        const QString name = QFileInfo(inputs.at(i)).completeBaseName();
-        const QString path = target.folder
-                                 ? QDir(output).filePath(name + (pdf ? QStringLiteral(".pdf")
-                                                                     : QStringLiteral(".png")))
-                                 : output;
-        writePage(invocation, form, path, name);
+        writePage(invocation, form, paths.at(target.folder ? i : 0),
+                  QFileInfo(inputs.at(i)).completeBaseName());
     });
     return int(ExitCode::Done);
 }

@@ -90,6 +90,7 @@ int runMerge(const Invocation& invocation) {
     // without a recipient are left out, and said.
     QList<DocumentLosses> rows;
     QList<bool> leftOut(table.rows.size(), false);
+    QStringList fileNames; // a folder's file for each row written
     FitCheck::Checker checker;
     const MergeFiller filler(letter, table, columns, store, conFondo);
     for (qsizetype i = 0; i < table.rows.size(); ++i) {
@@ -106,6 +107,8 @@ int runMerge(const Invocation& invocation) {
                                       : QStringLiteral("sin destinatario")));
             continue;
         }
+        fileNames << merge::fileNameFor(int(i) + 1, int(table.rows.size()), row.recipient,
+                                        QStringLiteral("pdf"));
         const QList<FitCheck::Loss> losses = checker.check(row.form);
         if (!losses.isEmpty())
             rows.append({QStringLiteral("línea %1 (%2)").arg(line).arg(row.recipient), losses});
@@ -116,6 +119,9 @@ int runMerge(const Invocation& invocation) {
         throw AppError(QStringLiteral("Ninguna fila del archivo de datos tiene destinatario: no "
                                       "se escribió ni imprimió nada."));
 
+    const QStringList paths =
+        target && target->folder ? plannedFiles(invocation, output, fileNames) : QStringList();
+
     std::optional<FormOutput::PdfBook> book;
     std::optional<FormOutput::PdfFiles> files;
     std::optional<PrintJob> job;
@@ -125,6 +131,7 @@ int runMerge(const Invocation& invocation) {
         files.emplace().planFor(leftOut.count(false));
     else
         book.emplace(output);
+    qsizetype written = 0;
     for (qsizetype i = 0; i < table.rows.size(); ++i) {
         if (leftOut[i])
             continue;
@@ -132,13 +139,12 @@ int runMerge(const Invocation& invocation) {
         for (const QString& warning : row.warnings)
             printError(QStringLiteral("Aviso: ") + warning);
         if (files)
-            files->add(row.form, QDir(output).filePath(
-                                     merge::fileNameFor(int(i) + 1, int(table.rows.size()),
-                                                        row.recipient, QStringLiteral("pdf"))));
+            files->add(row.form, paths.at(written));
         else if (book)
             book->addPage(row.form);
         else
             job->addPage(row.form);
+        ++written;
     }
     if (book)
         book->commit();

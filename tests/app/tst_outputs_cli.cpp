@@ -1,0 +1,112 @@
+// What a batch writes into a folder: never a file it was not asked to replace, never through
+// a link, and never two documents into one file.
+
+#include "Document.h"
+#include "DocumentFile.h"
+#include "RunProgram.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QtTest>
+#include <poppler-qt6.h>
+
+namespace {
+
+QString saveLetter(const QString& path, const QString& recipient) {
+    Document doc(DocumentKind::CartaDocumentoCA);
+    doc.setText("Edit2", "ESTUDIO");
+    doc.setText("Edit11", recipient);
+    QTextCursor(doc.body()).insertText("Intimo a usted");
+    DocumentFile::SaveToFile(doc, path);
+    return path;
+}
+
+void writePlain(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString pageText(const QString& path) {
+    std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(path);
+    return pdf ? pdf->page(0)->text(QRectF()) : QString();
+}
+
+} // namespace
+
+class TestOutputsCli : public QObject {
+    Q_OBJECT
+private slots:
+    // A file of a planned name stops the batch before anything is written; --overwrite
+    // replaces it.
+    void anExistingFileIsNotReplacedUnlessAsked() {
+        QTemporaryDir config, work, out;
+        const QString uno = saveLetter(work.filePath("uno.frd"), "ANA");
+        const QString dos = saveLetter(work.filePath("dos.frd"), "LUIS");
+        writePlain(out.filePath("dos.pdf"), "mi archivo");
+        const Run run = runProgram({"--export-pdf", out.path(), uno, dos}, config.path());
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains("ya existen en") && run.err.contains("dos.pdf") &&
+                     run.err.contains("--overwrite"),
+                 run.err);
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{"dos.pdf"});
+        QCOMPARE(readAll(out.filePath("dos.pdf")), QByteArray("mi archivo"));
+
+        const Run again =
+            runProgram({"--export-pdf", out.path(), "--overwrite", uno, dos}, config.path());
+        QCOMPARE(again.exitCode, 0);
+        QVERIFY(pageText(out.filePath("dos.pdf")).contains("LUIS"));
+        QVERIFY(pageText(out.filePath("uno.pdf")).contains("ANA"));
+    }
+
+    // Two documents with one name in different folders become two files.
+    void sameNamesBecomeDistinctFiles() {
+        QTemporaryDir config, work, out;
+        QVERIFY(QDir(work.path()).mkpath("a") && QDir(work.path()).mkpath("b"));
+        const QString a = saveLetter(work.filePath("a/carta.frd"), "ANA");
+        const QString b = saveLetter(work.filePath("b/carta.frd"), "LUIS");
+        const Run run = runProgram({"--export-pdf", out.path(), a, b}, config.path());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files),
+                 (QStringList{"carta-2.pdf", "carta.pdf"}));
+        QVERIFY(pageText(out.filePath("carta.pdf")).contains("ANA"));
+        QVERIFY(pageText(out.filePath("carta-2.pdf")).contains("LUIS"));
+    }
+
+    // A merge into a folder holding a file with a row's name and a link with another's: both
+    // stay as they were; with --overwrite the link is still never followed.
+    void aMergeNeverReplacesOrFollows() {
+        QTemporaryDir config, work, out, elsewhere;
+        const QString letter = saveLetter(work.filePath("carta.frd"), "");
+        const QString data = work.filePath("datos.csv");
+        writePlain(data, "Destinatario\nANA\nLUIS\n");
+        writePlain(out.filePath("001-ANA.pdf"), "de antes");
+        writePlain(elsewhere.filePath("ajeno.txt"), "de otro");
+        QVERIFY(QFile::link(elsewhere.filePath("ajeno.txt"), out.filePath("002-LUIS.pdf")));
+
+        const Run run =
+            runProgram({"--merge", data, "--export-pdf", out.path(), letter}, config.path());
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains("001-ANA.pdf, 002-LUIS.pdf"), run.err);
+        QCOMPARE(readAll(out.filePath("001-ANA.pdf")), QByteArray("de antes"));
+        QCOMPARE(readAll(elsewhere.filePath("ajeno.txt")), QByteArray("de otro"));
+
+        const Run forced = runProgram(
+            {"--merge", data, "--export-pdf", out.path(), "--overwrite", letter}, config.path());
+        QCOMPARE(forced.exitCode, 1);
+        QVERIFY2(forced.err.contains("enlace simbólico"), forced.err);
+        QCOMPARE(readAll(elsewhere.filePath("ajeno.txt")), QByteArray("de otro"));
+        QVERIFY(QFileInfo(out.filePath("002-LUIS.pdf")).isSymLink());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOutputsCli)
+#include "tst_outputs_cli.moc"
