@@ -148,6 +148,14 @@ Table read(QByteArrayView bytes) {
                                           .arg(table.header.size()));
         while (row.fields.size() < table.header.size())
             row.fields.append(QString());
+        for (qsizetype column = 0; column < row.fields.size(); ++column)
+            if (row.fields.at(column).size() > kMaxValueLength)
+                throw lineError(row.line,
+                                QStringLiteral("el valor de «%1» tiene %2 caracteres; el máximo es "
+                                               "%3.")
+                                    .arg(table.header.value(column))
+                                    .arg(row.fields.at(column).size())
+                                    .arg(kMaxValueLength));
     }
     if (all.isEmpty())
         throw AppError(QStringLiteral("El archivo de datos no tiene filas."));

@@ -32,9 +32,12 @@ struct Table {
 
 // A data file larger than any list of recipients a letter goes to.
 inline constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
+// A value far longer than any box of a form holds: refused with its line.
+inline constexpr qsizetype kMaxValueLength = 4000;
 
-// Throws AppError with a Spanish message: "Línea 7: …", or for a file with no header or no
-// rows, "El archivo de datos está vacío." / "El archivo de datos no tiene filas.".
+// Throws AppError with a Spanish message: "Línea 7: …" (also for a value over kMaxValueLength
+// characters), or for a file with no header or no rows, "El archivo de datos está vacío." /
+// "El archivo de datos no tiene filas.".
 Table read(QByteArrayView bytes);
 // Reads the data file at `path`, a regular file of at most kMaxFileSize bytes, checked as
 // documents are (see DocumentFile::readRegularFile).

@@ -2,6 +2,7 @@
 
 #include "Document.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -109,21 +110,28 @@ QString fieldFor(DocumentKind kind, Party party, const QString& rest, bool named
 }
 
 // Replaces every "{{Header}}" of the body by its value, in the format of the placeholder's
-// first character.
+// first character. One pass over the body for all the columns at once: a value is never
+// searched again, so a value holding another placeholder stays as it is.
 void replacePlaceholders(QTextDocument& body, const QStringList& header,
                          const QStringList& values) {
-    for (qsizetype column = 0; column < header.size(); ++column) {
-        if (header.at(column).isEmpty())
+    QHash<QString, qsizetype> columnOf;
+    for (qsizetype column = 0; column < header.size(); ++column)
+        if (!header.at(column).isEmpty() && !columnOf.contains(header.at(column)))
+            columnOf.insert(header.at(column), column);
+    static const QRegularExpression placeholder(QStringLiteral("\\{\\{([^{}]*)\\}\\}"));
+    QTextCursor found = body.find(placeholder, 0);
+    while (!found.isNull()) {
+        const QString selected = found.selectedText();
+        const auto column = columnOf.constFind(selected.mid(2, selected.size() - 4));
+        if (column == columnOf.constEnd()) {
+            found = body.find(placeholder, found.selectionEnd());
             continue;
-        const QString placeholder = QStringLiteral("{{") + header.at(column) + QStringLiteral("}}");
-        QTextCursor found = body.find(placeholder, 0);
-        while (!found.isNull()) {
-            QTextCursor first(&body);
-            first.setPosition(found.selectionStart() + 1);
-            const QTextCharFormat format = first.charFormat();
-            found.insertText(values.value(column), format);
-            found = body.find(placeholder, found.position());
         }
+        QTextCursor first(&body);
+        first.setPosition(found.selectionStart() + 1);
+        const QTextCharFormat format = first.charFormat();
+        found.insertText(values.value(*column), format);
+        found = body.find(placeholder, found.position());
     }
 }
 

@@ -121,6 +121,35 @@ private slots:
         QVERIFY(warnings.isEmpty());
     }
 
+    // A value holding a placeholder is not expanded again: one pass over the body, all
+    // columns at once. An unknown placeholder stays as it is.
+    void aValueIsNeverExpandedAgain() {
+        Document letter(DocumentKind::Telegrama);
+        QTextCursor(letter.body()).insertText("{{c1}} / {{c2}} / {{otra}}");
+        const csv::Table table = csv::read("c1,c2\n{{c2}}{{c1}},{{c1}}{{c1}}\n");
+        QStringList warnings;
+        const auto filled =
+            merge::fill(letter, table, table.rows.first(),
+                        merge::matchColumns(DocumentKind::Telegrama, table.header), warnings);
+        QCOMPARE(filled->body()->toPlainText(),
+                 QString("{{c2}}{{c1}} / {{c1}}{{c1}} / {{otra}}"));
+    }
+
+    // A value longer than any box is refused with its line, like the other data-file errors.
+    void aHugeValueIsRefused() {
+        const QByteArray fits = "Destinatario\n" + QByteArray(4000, 'a') + "\n";
+        QCOMPARE(csv::read(fits).rows.first().fields.first().size(), 4000);
+        const QByteArray huge = "Destinatario;Nota\nANA;x\nLUIS;" + QByteArray(4001, 'b') + "\n";
+        QString message;
+        try {
+            csv::read(huge);
+        } catch (const AppError& error) {
+            message = error.message();
+        }
+        QCOMPARE(message,
+                 QString("Línea 3: el valor de «Nota» tiene 4001 caracteres; el máximo es 4000."));
+    }
+
     // The labels the window shows for a column's field.
     void fieldLabels_data() {
         QTest::addColumn<int>("kind");
