@@ -1,5 +1,7 @@
 #include "FieldPositionTable.h"
 
+#include "FieldPositions.h"
+
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
@@ -71,7 +73,7 @@ bool FieldPositionTable::setData(const QModelIndex& index, const QVariant& value
         number = QLocale().toDouble(value.toString().trimmed(), &ok);
     else
         number = value.toDouble(&ok);
-    if (!ok || !std::isfinite(number))
+    if (!ok || !FieldPositions::isWithinPage(number))
         return false;
     Row& row = m_rows[index.row()];
     (index.column() == Posicion ? row.posicion : row.ancho) = number;

@@ -1,9 +1,11 @@
 #include "FieldPositions.h"
 
+#include "AppError.h"
 #include "FormTemplate.h"
 #include "SettingsStore.h"
 
 #include <QLocale>
+#include <cmath>
 
 namespace FieldPositions {
 
@@ -23,6 +25,38 @@ bool isPositioned(const FormObject& object) {
     return object.kind == ObjectKind::Memo && object.Tag == 0;
 }
 
+bool isWithinPage(double centimetres) {
+    // The limits themselves are in, whatever rounding the unit conversion brings.
+    constexpr double slack = 1e-9;
+    return std::isfinite(centimetres) && centimetres >= kMinCentimetres - slack &&
+           centimetres <= kMaxCentimetres + slack;
+}
+
+QString outOfPageMessage(double centimetres) {
+    return QStringLiteral("La posición %1 cm está fuera de la página: se admite de %2 a %3 cm.")
+        .arg(QLocale().toString(centimetres, 'g', 6))
+        .arg(kMinCentimetres)
+        .arg(kMaxCentimetres);
+}
+
+namespace {
+
+// A stored position in units, its design position where none is stored; AppError naming the
+// key when what is stored is no position on the page (an infinity, a NaN, 1e300).
+double storedPosition(const SettingsStore& store, const QString& keyPath, double design) {
+    const double units = store.ReadFloat(keyPath, design);
+    if (!isWithinPage(units::toCentimetres(units)))
+        throw AppError(QStringLiteral("El valor guardado en \"%1\" no es una posición dentro de "
+                                      "la página (de %2 a %3 cm): %4")
+                           .arg(keyPath)
+                           .arg(kMinCentimetres)
+                           .arg(kMaxCentimetres)
+                           .arg(units, 0, 'g', 17));
+    return units;
+}
+
+} // namespace
+
 void LevantaMargenes(const FormTemplate& form, const SettingsStore& store,
                      FieldPositionTable& table) {
     QList<FieldPositionTable::Row> rows;
@@ -31,9 +65,9 @@ void LevantaMargenes(const FormTemplate& form, const SettingsStore& store,
             continue;
         rows.append({object.Name,
                      units::toCentimetres(
-                         store.ReadFloat(leftKeyPath(form.kind, object.Name), object.Left)),
+                         storedPosition(store, leftKeyPath(form.kind, object.Name), object.Left)),
                      units::toCentimetres(
-                         store.ReadFloat(topKeyPath(form.kind, object.Name), object.Top))});
+                         storedPosition(store, topKeyPath(form.kind, object.Name), object.Top))});
     }
     table.setRows(rows);
 }
@@ -77,8 +111,8 @@ void AplicaMargenes(FormTemplate& form, const SettingsStore& store) {
     for (FormObject& object : form.objects()) {
         if (!isPositioned(object))
             continue;
-        object.Left = store.ReadFloat(leftKeyPath(form.kind, object.Name), object.Left);
-        object.Top = store.ReadFloat(topKeyPath(form.kind, object.Name), object.Top);
+        object.Left = storedPosition(store, leftKeyPath(form.kind, object.Name), object.Left);
+        object.Top = storedPosition(store, topKeyPath(form.kind, object.Name), object.Top);
     }
 }
 

@@ -15,6 +15,14 @@ class SettingsStore;
 // positions are the defaults.
 namespace FieldPositions {
 
+// A position lies in a generous range around the A4 page: -30 to 60 cm from its top-left
+// corner. Anything else (a typing slip, a corrupt store, a hostile file) is refused.
+inline constexpr double kMinCentimetres = -30;
+inline constexpr double kMaxCentimetres = 60;
+bool isWithinPage(double centimetres);
+// "La posición 75 cm está fuera de la página: se admite de -30 a 60 cm."
+QString outOfPageMessage(double centimetres);
+
 // The section key of a kind: "Telegrama\Telegrama", "Telegrama\CartaDocumentoCA", ...
 QString sectionKey(DocumentKind kind);
 // The key paths of an object's left and top.

@@ -132,7 +132,12 @@ QWidget* TfrmConfigCarta2::buildTab(const Tab& tab, QPushButton*& reset, bool te
     grid->setModel(model);
     grid->setItemDelegate(new PositionGridDelegate(
         [this](const QString& text) {
-            error(QStringLiteral("Error"), QStringLiteral("'%1' no es un número válido").arg(text));
+            bool number = false;
+            const double cm = QLocale().toDouble(text.trimmed(), &number);
+            error(QStringLiteral("Error"),
+                  number && std::isfinite(cm)
+                      ? FieldPositions::outOfPageMessage(cm)
+                      : QStringLiteral("'%1' no es un número válido").arg(text));
         },
         grid));
     grid->setGeometry(16, 56, 505, 289);
@@ -231,6 +236,13 @@ void TfrmConfigCarta2::SalvaMargenes() {
 
 void TfrmConfigCarta2::DesplazarTodo(int tabIndex, double horizontal, double vertical) {
     FieldPositionTable* table = m_tabs.at(tabIndex).table;
+    // All or nothing: a move that would take a field off the page moves none.
+    for (const FieldPositionTable::Row& r : table->rows())
+        for (const double cm : {r.posicion + horizontal, r.ancho + vertical})
+            if (!FieldPositions::isWithinPage(cm)) {
+                error(QStringLiteral("Error"), FieldPositions::outOfPageMessage(cm));
+                return;
+            }
     for (int row = 0; row < table->rowCount(); ++row) {
         const FieldPositionTable::Row& r = table->rows().at(row);
         table->setData(table->index(row, FieldPositionTable::Posicion), r.posicion + horizontal,

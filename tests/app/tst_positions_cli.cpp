@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -297,6 +298,37 @@ private slots:
         QCOMPARE(exportOf(second, work), once);
     }
 
+    // A position off the page found in the store stops an export and an export of the
+    // positions with the key named; nothing is written.
+    void aStoredPositionOffThePageIsAnError_data() {
+        QTest::addColumn<double>("units");
+        QTest::newRow("NaN") << std::nan("");
+        QTest::newRow("infinity") << std::numeric_limits<double>::infinity();
+        QTest::newRow("1e300") << 1e300;
+    }
+    void aStoredPositionOffThePageIsAnError() {
+        QFETCH(double, units);
+        QTemporaryDir configHome, work;
+        {
+            SettingsStore store(storePath(configHome));
+            store.WriteFloat("Telegrama\\CartaDocumentoCA\\DestinatarioT_izq", units);
+            store.Flush();
+        }
+        const Run positions =
+            run({"--export-positions", work.filePath("pos.json")}, configHome.path());
+        QCOMPARE(positions.exitCode, 1);
+        QVERIFY2(positions.err.contains("Telegrama\\CartaDocumentoCA\\DestinatarioT_izq"),
+                 positions.err);
+        const Run page =
+            run({"--export-pdf", work.filePath("prueba.pdf"), "--test-page", "--form", "ca"},
+                configHome.path());
+        QCOMPARE(page.exitCode, 1);
+        QVERIFY2(page.err.contains("Telegrama\\CartaDocumentoCA\\DestinatarioT_izq") &&
+                     page.err.contains("no es una posición dentro de la página"),
+                 page.err);
+        QCOMPARE(QDir(work.path()).entryList(QDir::Files), QStringList());
+    }
+
     // Units shown in centimetres and turned back into units keep every bit.
     void unitsFromCentimetres_data() {
         QTest::addColumn<double>("units");
@@ -432,8 +464,18 @@ private slots:
             << QByteArray("número");
         QTest::newRow("centimetres beyond the units' range")
             << QByteArray(R"({"ca": {"RemitenteT": {"left_cm": 1e307, "top_cm": 4}}})")
-            << QByteArray("\"left_cm\" del campo \"RemitenteT\" del formulario \"ca\" está "
-                          "fuera de rango");
+            << QByteArray("\"left_cm\" del campo \"RemitenteT\" del formulario \"ca\": La "
+                          "posición 1e+307 cm está fuera de la página");
+        QTest::newRow("far off the page")
+            << QByteArray(R"({"ca": {"RemitenteT": {"left_cm": 1e306, "top_cm": 4}}})")
+            << QByteArray("fuera de la página: se admite de -30 a 60 cm.");
+        QTest::newRow("just past the page's range")
+            << QByteArray(R"({"ca": {"RemitenteT": {"left_cm": 3, "top_cm": 60.5}}})")
+            << QByteArray("\"top_cm\" del campo \"RemitenteT\" del formulario \"ca\": La "
+                          "posición 60");
+        QTest::newRow("above the page")
+            << QByteArray(R"({"ca": {"RemitenteT": {"left_cm": -31, "top_cm": 4}}})")
+            << QByteArray("La posición -31 cm está fuera de la página");
         QTest::newRow("NaN") << QByteArray(
                                     R"({"ca": {"RemitenteT": {"left_cm": NaN, "top_cm": 4}}})")
                              << QByteArray("no es JSON válido");

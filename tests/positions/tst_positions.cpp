@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -254,6 +255,9 @@ private slots:
         QTest::newRow("empty") << "";
         QTest::newRow("point in es_AR") << "3.2.5";
         QTest::newRow("infinity") << "inf";
+        QTest::newRow("off the page, right") << "60,01";
+        QTest::newRow("off the page, left") << "-30,5";
+        QTest::newRow("far off") << "1e300";
     }
     void textThatIsNoNumberIsRefused() {
         QFETCH(QString, typed);
@@ -306,6 +310,44 @@ private slots:
         QCOMPARE(f.store.ReadFloat("Telegrama\\CartaDocumentoOCA\\DestCodigoB_izq", 0),
                  units::fromCentimetres(8.0));
         QCOMPARE(f.storedKeys().size(), 146);
+    }
+
+    // A stored position off the page (a NaN, an infinity, 1e300, 61 cm) stops the reading with
+    // a message naming its path, like a value of the wrong size; -30 and 60 cm are read.
+    void storedPositionOffThePage_data() {
+        QTest::addColumn<double>("units");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("NaN") << std::nan("") << true;
+        QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << true;
+        QTest::newRow("minus infinity") << -std::numeric_limits<double>::infinity() << true;
+        QTest::newRow("1e300") << 1e300 << true;
+        QTest::newRow("61 cm") << 61 * 37.79527559 << true;
+        QTest::newRow("-31 cm") << -31 * 37.79527559 << true;
+        QTest::newRow("60 cm") << 60 * 37.79527559 << false;
+        QTest::newRow("-30 cm") << -30 * 37.79527559 << false;
+    }
+    void storedPositionOffThePage() {
+        QFETCH(double, units);
+        QFETCH(bool, refused);
+        Fixture f;
+        f.store.WriteFloat("Telegrama\\CartaDocumentoCA\\RemitenteT_tope", units);
+        FormTemplate ca = FormTemplate::forKind(DocumentKind::CartaDocumentoCA);
+        QString message;
+        try {
+            FieldPositions::AplicaMargenes(ca, f.store);
+        } catch (const AppError& e) {
+            message = e.message();
+        }
+        if (!refused) {
+            QCOMPARE(message, QString());
+            QCOMPARE(ca.find(u"RemitenteT")->Top, units);
+            return;
+        }
+        QVERIFY2(message.contains("Telegrama\\CartaDocumentoCA\\RemitenteT_tope") &&
+                     message.contains("no es una posición dentro de la página"),
+                 qPrintable(message));
+        FieldPositionTable table;
+        QVERIFY_THROWS_EXCEPTION(AppError, FieldPositions::LevantaMargenes(ca, f.store, table));
     }
 
     // A value of another type stops the reading with a message naming its path.

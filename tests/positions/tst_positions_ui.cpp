@@ -213,6 +213,12 @@ private slots:
         Fixture::type(grid, "RemitenteT", 2, "tres");
         QCOMPARE(shown(grid, "RemitenteT", 2), QString("4,00")); // refused, unchanged
         QCOMPARE(f.messages, QStringList{"error|Error|'tres' no es un número válido"});
+        // A number off the page: the message says why, and the value stays.
+        f.messages.clear();
+        Fixture::type(grid, "RemitenteT", 2, "75");
+        QCOMPARE(shown(grid, "RemitenteT", 2), QString("4,00"));
+        QCOMPARE(f.messages, QStringList{"error|Error|La posición 75 cm está fuera de la página: "
+                                         "se admite de -30 a 60 cm."});
         // Left open in its cell when OK is pressed: it counts.
         Fixture::type(grid, "DestinatarioB", 2, "-0,5", false);
         QPushButton* ok = f.dialog->findChild<QPushButton*>("OK");
