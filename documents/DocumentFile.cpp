@@ -314,7 +314,7 @@ void SaveToFile(const Document& doc, const QString& aFn) {
                 throw AppError(kStreamWriteError);
             SafeWrite::writeAll(file, body, kFailedToSave);
         },
-        kFailedToSave);
+        {QStringLiteral("Cannot create file \"%1\". %2"), kFailedToSave});
 }
 
 QByteArray readRegularFile(const QString& path, qint64 maxSize) {

@@ -13,20 +13,33 @@ class QIODevice;
 // target is written in place, with the same checks. A target that is a symbolic link or not a
 // regular file (a device, a pipe, a folder) is refused before anything is written: a link is
 // never followed to write elsewhere, and a device stays a device. On any failure an AppError
-// is thrown and an existing target keeps its bytes (except in that in-place case).
+// is thrown, naming the file and the reason (the disk is full, no permission, a read-only
+// disk, a folder that does not exist), and an existing target keeps its bytes (except in that
+// in-place case).
 namespace SafeWrite {
 
+// The texts of a failure: `cannotCreate` when the file cannot be made ("%1" the file, "%2"
+// the reason), `failed` when writing it fails ("%1" and "%2" likewise, where it has them).
+struct Messages {
+    QString cannotCreate;
+    QString failed;
+};
+// The program's own: "No se pudo crear «…»: …", "No se pudo escribir «…»: …".
+Messages spanishMessages();
+
+// The document file's texts, as its format has them.
 inline const QString kFailedToSave = QStringLiteral("Failed to Save Stream");
 
-// Hands the open file to `write`, which puts the whole content into it and throws AppError on
-// a failed write (writeAll does both). A failed final flush or rename gives `failedMessage`.
+// Hands the open file to `write`, which puts the whole content into it (writeAll) and may
+// throw AppError for a failure of its own.
 void writeFile(const QString& path, const std::function<void(QFileDevice&)>& write,
-               const QString& failedMessage = kFailedToSave);
+               const Messages& messages = spanishMessages());
 // The file holding exactly `bytes`.
 void writeFile(const QString& path, const QByteArray& bytes);
 
-// Writes `bytes` to `device` whole; throws AppError(`failedMessage`) when it cannot.
-void writeAll(QIODevice& device, const QByteArray& bytes,
-              const QString& failedMessage = kFailedToSave);
+// Writes `bytes` to `device` whole; a short write is reported by writeFile with the reason.
+void writeAll(QIODevice& device, const QByteArray& bytes);
+// The same, throwing AppError(`failedMessage`) when it cannot.
+void writeAll(QIODevice& device, const QByteArray& bytes, const QString& failedMessage);
 
 } // namespace SafeWrite

@@ -17,7 +17,7 @@ void writeImage(const FormTemplate& form, int dpi, const QString& path) {
     const QImage image = FormRenderer::renderImage(form, dpi);
     SafeWrite::writeFile(path, [&](QFileDevice& file) {
         if (!image.save(&file, format.constData()))
-            throw AppError(SafeWrite::kFailedToSave);
+            throw AppError(QStringLiteral("No se pudo escribir la imagen «%1».").arg(path));
     });
 }
 

@@ -46,9 +46,9 @@ void PdfBook::addPage(const FormTemplate& form) {
     QPainter& painter = m_writer->painter;
     if (m_pages == 0) {
         if (!painter.begin(m_writer->pdf.get()))
-            throw AppError(QStringLiteral("Cannot create file \"%1\".").arg(m_path));
+            throw AppError(QStringLiteral("No se pudo crear el PDF «%1».").arg(m_path));
     } else if (!m_writer->pdf->newPage()) {
-        throw AppError(QStringLiteral("Cannot create file \"%1\".").arg(m_path));
+        throw AppError(QStringLiteral("No se pudo crear el PDF «%1».").arg(m_path));
     }
     FormRenderer::paintPage(form, *m_writer->pdf, painter);
     ++m_pages;
@@ -56,7 +56,7 @@ void PdfBook::addPage(const FormTemplate& form) {
 
 QByteArray PdfBook::finish() {
     if (m_pages == 0 || !m_writer->pdf || !m_writer->painter.end())
-        throw AppError(QStringLiteral("Cannot create file \"%1\".").arg(m_path));
+        throw AppError(QStringLiteral("No se pudo crear el PDF «%1».").arg(m_path));
     m_writer->pdf.reset();
     return PdfMetadata::withDocumentInfo(m_writer->buffer.data(), m_options, m_writer->created);
 }

@@ -26,7 +26,7 @@ void writeBatch(const QList<FormTemplate>& forms, const QStringList& paths,
         book.addPage(page);
     const QList<QByteArray> pages = PdfSplit::stackPages(book.finish(), plan.stacks);
     if (pages.size() != paths.size())
-        throw AppError(QStringLiteral("Cannot create file \"%1\".").arg(paths.first()));
+        throw AppError(QStringLiteral("No se pudo crear el PDF «%1».").arg(paths.first()));
     for (qsizetype i = 0; i < pages.size(); ++i)
         SafeWrite::writeFile(paths.at(i), pages.at(i));
 }

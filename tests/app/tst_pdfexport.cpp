@@ -222,8 +222,9 @@ private slots:
         program.prompter.fileToGive = missing;
         program.run("ActExportPDF");
         QCOMPARE(program.prompter.shown.size(), 3);
-        QVERIFY2(program.prompter.shown[2].startsWith(
-                     "error|CORREO - VELDORAN|Cannot create file \"" + missing + "\"."),
+        QVERIFY2(program.prompter.shown[2] == "error|CORREO - VELDORAN|No se pudo crear «" +
+                                                  missing + "»: la carpeta «" +
+                                                  dir.filePath("no-existe") + "» no existe.",
                  qPrintable(program.prompter.shown[2]));
         QVERIFY(QDir(dir.path()).isEmpty());
 

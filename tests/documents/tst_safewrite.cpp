@@ -115,10 +115,30 @@ private slots:
             });
         });
         QVERIFY2(!message.isEmpty(), "a write that did not fit reported success");
+        QCOMPARE(message, "No se pudo escribir «" + path +
+                              "»: el disco está lleno. El archivo anterior, si lo había, queda "
+                              "como estaba.");
         QCOMPARE(readAll(path), earlier);
         QStringList left = QDir(disk.dir.path()).entryList(QDir::Files);
         left.removeAll("relleno");
         QCOMPARE(left, QStringList{"calibracion.json"});
+    }
+
+    // The reasons, in Spanish: a folder that does not exist, one that allows no writing.
+    void failuresSayWhy() {
+        QTemporaryDir dir;
+        const QString missing = dir.filePath("no-existe/carta.pdf");
+        QCOMPARE(errorOf([&] { SafeWrite::writeFile(missing, QByteArray("x")); }),
+                 "No se pudo crear «" + missing + "»: la carpeta «" + dir.filePath("no-existe") +
+                     "» no existe.");
+        if (::geteuid() == 0)
+            QSKIP("root writes in any folder: the permission case is not run");
+        QVERIFY(QDir(dir.path()).mkdir("cerrada"));
+        QVERIFY(QFile::setPermissions(dir.filePath("cerrada"),
+                                      QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        const QString closed = dir.filePath("cerrada/carta.pdf");
+        QCOMPARE(errorOf([&] { SafeWrite::writeFile(closed, QByteArray("x")); }),
+                 "No se pudo crear «" + closed + "»: no hay permiso para escribir allí.");
     }
 
     // A symbolic link is never followed: the file it points to and the link stay as they were.
@@ -129,7 +149,7 @@ private slots:
         const QString link = inside.filePath("carta.pdf");
         QVERIFY(QFile::link(target, link));
         const QString message = errorOf([&] { SafeWrite::writeFile(link, QByteArray("pdf")); });
-        QVERIFY2(message.contains(link) && message.contains("enlace simbólico"),
+        QVERIFY2(message.startsWith("No se pudo crear «" + link + "»: es un enlace simbólico"),
                  qPrintable(message));
         QCOMPARE(readAll(target), QByteArray("de otro"));
         QVERIFY(QFileInfo(link).isSymLink());
@@ -154,7 +174,7 @@ private slots:
         if (what == "folder")
             QVERIFY(QDir(dir.path()).mkdir("salida.pdf"));
         const QString message = errorOf([&] { SafeWrite::writeFile(path, QByteArray("pdf")); });
-        QVERIFY2(message.contains(path) && message.contains("No es un archivo común"),
+        QVERIFY2(message.startsWith("No se pudo crear «" + path + "»: no es un archivo común"),
                  qPrintable(message));
         struct stat status {};
         QCOMPARE(::lstat(name.constData(), &status), 0);
