@@ -132,24 +132,36 @@ int runMerge(const Invocation& invocation) {
     else
         book.emplace(output);
     qsizetype written = 0;
-    for (qsizetype i = 0; i < table.rows.size(); ++i) {
-        if (leftOut[i])
-            continue;
-        const MergedRow row = filler.row(i);
-        for (const QString& warning : row.warnings)
-            printError(QStringLiteral("Aviso: ") + warning);
+    try {
+        for (qsizetype i = 0; i < table.rows.size(); ++i) {
+            if (leftOut[i])
+                continue;
+            const MergedRow row = filler.row(i);
+            for (const QString& warning : row.warnings)
+                printError(QStringLiteral("Aviso: ") + warning);
+            if (files)
+                files->add(row.form, paths.at(written));
+            else if (book)
+                book->addPage(row.form);
+            else
+                job->addPage(row.form);
+            ++written;
+        }
+        if (book)
+            book->commit();
         if (files)
-            files->add(row.form, paths.at(written));
-        else if (book)
-            book->addPage(row.form);
-        else
-            job->addPage(row.form);
-        ++written;
+            files->commit();
+    } catch (const AppError& error) {
+        if (!files)
+            throw;
+        // The files already complete stay; the user learns how many.
+        files->finishQuietly();
+        throw AppError(QStringLiteral("%1 Quedaron completos %2 de %3 archivos en «%4».")
+                           .arg(error.message())
+                           .arg(files->filesWritten())
+                           .arg(paths.size())
+                           .arg(output));
     }
-    if (book)
-        book->commit();
-    if (files)
-        files->commit();
     if (job)
         job->finish();
     return int(ExitCode::Done);

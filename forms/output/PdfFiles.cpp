@@ -8,6 +8,7 @@
 
 #include <QThread>
 #include <QThreadPool>
+#include <atomic>
 #include <deque>
 #include <future>
 #include <utility>
@@ -19,7 +20,7 @@ namespace {
 // Paints the batch's pages into one PDF, splits it into the forms' files and saves each to its
 // path.
 void writeBatch(const QList<FormTemplate>& forms, const QStringList& paths,
-                const PdfOptions& options) {
+                const PdfOptions& options, std::atomic<qsizetype>& written) {
     const BatchPlan plan = planBatch(forms);
     PdfBook book(paths.first(), options);
     for (const FormTemplate& page : plan.pages)
@@ -27,8 +28,10 @@ void writeBatch(const QList<FormTemplate>& forms, const QStringList& paths,
     const QList<QByteArray> pages = PdfSplit::stackPages(book.finish(), plan.stacks);
     if (pages.size() != paths.size())
         throw AppError(QStringLiteral("No se pudo crear el PDF «%1».").arg(paths.first()));
-    for (qsizetype i = 0; i < pages.size(); ++i)
+    for (qsizetype i = 0; i < pages.size(); ++i) {
         SafeWrite::writeFile(paths.at(i), pages.at(i));
+        ++written;
+    }
 }
 
 } // namespace
@@ -50,6 +53,7 @@ struct PdfFiles::Workers {
 
     QThreadPool pool;
     std::deque<std::future<void>> running; // in the order the batches were started
+    std::atomic<qsizetype> written{0};     // files complete
 };
 
 PdfFiles::PdfFiles(const PdfOptions& options, int pagesPerBatch)
@@ -73,6 +77,22 @@ void PdfFiles::add(const FormTemplate& form, const QString& path) {
         startBatch();
 }
 
+qsizetype PdfFiles::filesWritten() const {
+    return m_workers->written;
+}
+
+void PdfFiles::finishQuietly() {
+    m_forms.clear();
+    m_paths.clear();
+    while (!m_workers->running.empty()) {
+        try {
+            m_workers->finishOldest();
+        } catch (...) {
+            // Already reported by the failure that stopped the files.
+        }
+    }
+}
+
 void PdfFiles::commit() {
     if (!m_paths.isEmpty())
         startBatch();
@@ -87,7 +107,8 @@ void PdfFiles::startBatch() {
         m_workers->finishOldest();
     auto task = std::make_shared<std::packaged_task<void()>>(
         [forms = std::exchange(m_forms, {}), paths = std::exchange(m_paths, {}),
-         options = m_options] { writeBatch(forms, paths, options); });
+         options = m_options,
+         &written = m_workers->written] { writeBatch(forms, paths, options, written); });
     m_workers->running.push_back(task->get_future());
     m_workers->pool.start([task] { (*task)(); });
 }

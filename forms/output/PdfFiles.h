@@ -29,6 +29,10 @@ public:
     // Writes the forms still pending and waits for every batch. Throws AppError when a file
     // cannot be written; the files written before it stay complete.
     void commit();
+    // After a failure: drops the forms still pending and waits for the batches under way.
+    void finishQuietly();
+    // The files complete so far.
+    qsizetype filesWritten() const;
 
 private:
     struct Workers;

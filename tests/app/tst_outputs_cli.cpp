@@ -8,10 +8,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QtTest>
 #include <poppler-qt6.h>
+#include <sys/mount.h>
 
 namespace {
 
@@ -105,6 +108,38 @@ private slots:
         QVERIFY2(forced.err.contains("enlace simbólico"), forced.err);
         QCOMPARE(readAll(elsewhere.filePath("ajeno.txt")), QByteArray("de otro"));
         QVERIFY(QFileInfo(out.filePath("002-LUIS.pdf")).isSymLink());
+    }
+
+    // A disk that fills during a merge: the error names the file and the reason, and says how
+    // many files were complete before it; those are whole PDFs.
+    void aDiskThatFillsDuringAMerge() {
+        QTemporaryDir config, work, disk;
+        if (::mount("tmpfs", QFile::encodeName(disk.path()).constData(), "tmpfs", 0, "size=256k") !=
+            0)
+            QSKIP("mounting a small tmpfs needs root: the full-disk merge is not run");
+        const auto unmount =
+            qScopeGuard([&] { ::umount(QFile::encodeName(disk.path()).constData()); });
+        const QString letter = saveLetter(work.filePath("carta.frd"), "");
+        QByteArray rows = "Destinatario\n";
+        for (int i = 1; i <= 60; ++i)
+            rows += "DESTINATARIO " + QByteArray::number(i) + "\n";
+        writePlain(work.filePath("datos.csv"), rows);
+        const Run run =
+            runProgram({"--merge", work.filePath("datos.csv"), "--export-pdf", disk.path(), letter},
+                       config.path());
+        QCOMPARE(run.exitCode, 1);
+        const QString err = QString::fromUtf8(run.err);
+        QVERIFY2(err.contains("No se pudo escribir «" + disk.path()) &&
+                     err.contains("el disco está lleno"),
+                 qPrintable(err));
+        const QRegularExpression complete("Quedaron completos (\\d+) de 60 archivos");
+        const QRegularExpressionMatch count = complete.match(err);
+        QVERIFY2(count.hasMatch(), qPrintable(err));
+        const QStringList files = QDir(disk.path()).entryList({"*.pdf"}, QDir::Files);
+        QCOMPARE(files.size(), count.captured(1).toInt());
+        QVERIFY(files.size() > 0 && files.size() < 60);
+        for (const QString& file : files)
+            QVERIFY2(Poppler::Document::load(disk.filePath(file)), qPrintable(file));
     }
 };
 
