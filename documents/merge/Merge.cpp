@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -23,7 +24,6 @@ QString comparable(const QString& text) {
     }
     return out.simplified().toCaseFolded();
 }
-
 
 // Who a field belongs to on the form.
 enum class Party { Sender, Recipient };
@@ -57,8 +57,8 @@ QString nameField(DocumentKind kind, Party party) {
 
 // One spelling for the ways a header may write a postal code.
 QString canonical(const QString& key) {
-    static const QStringList postalCodes{"codigo postal", "cod postal", "cp", "c p",
-                                         "cpa", "cod post"};
+    static const QStringList postalCodes{"codigo postal", "cod postal", "cp",
+                                         "c p",           "cpa",        "cod post"};
     return postalCodes.contains(key) ? QStringLiteral("cod postal") : key;
 }
 
@@ -66,9 +66,13 @@ QString canonical(const QString& key) {
 // header naming no party may also take a field only the sender has (the telegram's DNI).
 QString fieldFor(DocumentKind kind, Party party, const QString& rest, bool named,
                  const QStringList& taken) {
-    static const QStringList recipientNames{"", "nombre", "destinatario", "razon social",
+    static const QStringList recipientNames{"",
+                                            "nombre",
+                                            "destinatario",
+                                            "razon social",
                                             "apellido y nombre",
-                                            "apellido y nombre o razon social", "empresa",
+                                            "apellido y nombre o razon social",
+                                            "empresa",
                                             "empleador"};
     static const QStringList senderNames{"", "nombre", "apellido y nombre"};
     if ((party == Party::Recipient ? recipientNames : senderNames).contains(rest) &&
@@ -80,8 +84,7 @@ QString fieldFor(DocumentKind kind, Party party, const QString& rest, bool named
     const auto says = [&](const FieldInfo& field) {
         for (const QString& text : {field.hint, field.caption}) {
             const QString words = canonical(comparable(text));
-            if (!words.isEmpty() &&
-                (words == rest || words.startsWith(rest + QLatin1Char(' '))))
+            if (!words.isEmpty() && (words == rest || words.startsWith(rest + QLatin1Char(' '))))
                 return true;
         }
         return false;
@@ -192,7 +195,7 @@ QString fieldLabel(DocumentKind kind, const QString& field) {
     if (!what.isEmpty())
         what[0] = what[0].toUpper();
     QString label = (partyOf(kind, upper) == Party::Sender ? QStringLiteral("Remitente")
-                                                          : QStringLiteral("Destinatario")) +
+                                                           : QStringLiteral("Destinatario")) +
                     QStringLiteral(" · ") + what;
     if (upper != field)
         label += QStringLiteral(" (copia inferior)");
@@ -239,7 +242,16 @@ QString fileNameFor(int rowNumber, int rowCount, const QString& recipient, const
     static const QRegularExpression unsafe(QStringLiteral("[^\\p{L}\\p{N} ._-]"));
     QString name = recipient.simplified();
     name.replace(unsafe, QStringLiteral("_"));
-    name = name.left(60);
+    // At most 60 code units, cut where a character ends: never half of one (a surrogate pair,
+    // a letter and its accent).
+    if (name.size() > 60) {
+        QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, name);
+        qsizetype end = 0;
+        for (qsizetype at = characters.toNextBoundary(); at > 0 && at <= 60;
+             at = characters.toNextBoundary())
+            end = at;
+        name.truncate(end);
+    }
     // No name may start with a dot (hidden) or end with a dot or space (Windows drops them).
     while (name.startsWith(QLatin1Char('.')) || name.startsWith(QLatin1Char(' ')))
         name.remove(0, 1);

@@ -48,8 +48,7 @@ private slots:
             << QStringList{"Edit11", "Edit21", "Edit3"};
         QTest::newRow("carta: a second 'domicilio' has no field")
             << int(DocumentKind::CartaDocumentoAndreani)
-            << QStringList{"domicilio", "domicilio", "domicilio"}
-            << QStringList{"Edit10", "", ""};
+            << QStringList{"domicilio", "domicilio", "domicilio"} << QStringList{"Edit10", "", ""};
         QTest::newRow("telegram: the employer's, and the worker's DNI")
             << int(DocumentKind::Telegrama)
             << QStringList{"Apellido y nombre", "Domicilio", "DNI", "c.p.", "Localidad"}
@@ -131,8 +130,7 @@ private slots:
         const auto filled =
             merge::fill(letter, table, table.rows.first(),
                         merge::matchColumns(DocumentKind::Telegrama, table.header), warnings);
-        QCOMPARE(filled->body()->toPlainText(),
-                 QString("{{c2}}{{c1}} / {{c1}}{{c1}} / {{otra}}"));
+        QCOMPARE(filled->body()->toPlainText(), QString("{{c2}}{{c1}} / {{c1}}{{c1}} / {{otra}}"));
     }
 
     // A value longer than any box is refused with its line, like the other data-file errors.
@@ -156,16 +154,16 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("label");
         QTest::newRow("carta recipient's address")
-            << int(DocumentKind::CartaDocumentoCA) << "Edit10" << "Destinatario · Domicilio";
-        QTest::newRow("carta sender's name")
-            << int(DocumentKind::CartaDocumentoCA) << "Edit2" << "Remitente · Nombre";
+            << int(DocumentKind::CartaDocumentoCA) << "Edit10"
+            << "Destinatario · Domicilio";
+        QTest::newRow("carta sender's name") << int(DocumentKind::CartaDocumentoCA) << "Edit2"
+                                             << "Remitente · Nombre";
         QTest::newRow("carta lower copy") << int(DocumentKind::CartaDocumentoOCA) << "Edit18"
                                           << "Destinatario · Localidad (copia inferior)";
-        QTest::newRow("telegram employer")
-            << int(DocumentKind::Telegrama) << "Edit2"
-            << "Destinatario · Apellido y nombre o razón social";
-        QTest::newRow("telegram worker's DNI")
-            << int(DocumentKind::Telegrama) << "Edit5" << "Remitente · DNI";
+        QTest::newRow("telegram employer") << int(DocumentKind::Telegrama) << "Edit2"
+                                           << "Destinatario · Apellido y nombre o razón social";
+        QTest::newRow("telegram worker's DNI") << int(DocumentKind::Telegrama) << "Edit5"
+                                               << "Remitente · DNI";
     }
     void fieldLabels() {
         QFETCH(int, kind);
@@ -187,6 +185,12 @@ private slots:
                                          << "003.pdf";
         QTest::newRow("many rows") << 5 << 1500 << "Ana"
                                    << "0005-Ana.pdf";
+        // 60 code units at most, never half a character: U+1D400 takes two.
+        QTest::newRow("long, a two-unit letter at the cut")
+            << 1 << 2 << QString(59, 'a') + QString::fromUtf8("\xF0\x9D\x90\x80") + "b"
+            << "001-" + QString(59, 'a') + ".pdf";
+        QTest::newRow("long, plain")
+            << 1 << 2 << QString(70, 'b') << "001-" + QString(60, 'b') + ".pdf";
     }
     void fileNames() {
         QFETCH(int, row);
