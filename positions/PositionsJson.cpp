@@ -5,6 +5,7 @@
 #include "FieldPositions.h"
 #include "FormKeys.h"
 #include "FormTemplate.h"
+#include "JsonScan.h"
 #include "SafeWrite.h"
 #include "SettingsStore.h"
 
@@ -95,6 +96,8 @@ double unitsOfValue(const QJsonObject& field, const QString& key, const QString&
 QList<Entry> checkedEntries(const QByteArray& json) {
     if (json.trimmed().isEmpty())
         throw AppError(QStringLiteral("el archivo está vacío"));
+    if (const QString problem = JsonScan::problemIn(json); !problem.isEmpty())
+        throw AppError(QStringLiteral("no es JSON válido: %1").arg(problem));
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
     if (parseError.error != QJsonParseError::NoError)
@@ -113,7 +116,7 @@ QList<Entry> checkedEntries(const QByteArray& json) {
         if (!kind)
             throw AppError(QStringLiteral("formulario desconocido \"%1\" (se esperaba "
                                           "telegrama, ca, oca o andreani)")
-                               .arg(formKey));
+                               .arg(JsonScan::shown(formKey)));
         if (!form->isObject())
             throw AppError(QStringLiteral("el formulario \"%1\" debe ser un objeto con sus campos")
                                .arg(formKey));
@@ -123,7 +126,7 @@ QList<Entry> checkedEntries(const QByteArray& json) {
             const QString name = field.key();
             if (!names.contains(name))
                 throw AppError(QStringLiteral("campo desconocido \"%1\" en el formulario \"%2\"")
-                                   .arg(name, formKey));
+                                   .arg(JsonScan::shown(name), formKey));
             if (!field->isObject())
                 throw AppError(QStringLiteral("el campo \"%1\" del formulario \"%2\" debe ser "
                                               "un objeto con left_cm y top_cm")
@@ -134,7 +137,7 @@ QList<Entry> checkedEntries(const QByteArray& json) {
                     throw AppError(QStringLiteral("clave desconocida \"%1\" en el campo \"%2\" "
                                                   "del formulario \"%3\" (se admiten left_cm "
                                                   "y top_cm)")
-                                       .arg(value.key(), name, formKey));
+                                       .arg(JsonScan::shown(value.key()), name, formKey));
             entries.append({FieldPositions::leftKeyPath(*kind, name),
                             unitsOfValue(values, kLeftKey, formKey, name)});
             entries.append({FieldPositions::topKeyPath(*kind, name),

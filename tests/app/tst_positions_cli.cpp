@@ -476,6 +476,19 @@ private slots:
         QTest::newRow("above the page")
             << QByteArray(R"({"ca": {"RemitenteT": {"left_cm": -31, "top_cm": 4}}})")
             << QByteArray("La posición -31 cm está fuera de la página");
+        QTest::newRow("a key twice")
+            << QByteArray(R"({"ca": {"RemitenteT": {"left_cm": 3, "top_cm": 4, "left_cm": 9}}})")
+            << QByteArray("la clave «left_cm» se repite en «ca» → «RemitenteT»");
+        QTest::newRow("a form twice")
+            << QByteArray(R"({"ca": {}, "oca": {}, "ca": {}})")
+            << QByteArray("la clave «ca» se repite");
+        QTest::newRow("a leading zero")
+            << QByteArray(R"({"ca": {"RemitenteT": {"left_cm": 01, "top_cm": 4}}})")
+            << QByteArray("«01» no es un número válido: un número no empieza con 0 en «ca» → "
+                          "«RemitenteT» → «left_cm»");
+        QTest::newRow("a NUL in a key")
+            << QByteArray(R"({"ca": {"Remi\u0000tenteT": {"left_cm": 3, "top_cm": 4}}})")
+            << QByteArray("campo desconocido \"Remi\\u0000tenteT\"");
         QTest::newRow("NaN") << QByteArray(
                                     R"({"ca": {"RemitenteT": {"left_cm": NaN, "top_cm": 4}}})")
                              << QByteArray("no es JSON válido");
