@@ -16,6 +16,9 @@ public:
 
     QString run() {
         skipSpace();
+        // Qt reads only an object or a list at the top; a positions file is an object.
+        if (peek() != '{' && peek() != '[')
+            return QStringLiteral("el texto debe empezar con «{»: un objeto JSON");
         value(0);
         skipSpace();
         if (m_problem.isEmpty() && m_at < m_text.size())

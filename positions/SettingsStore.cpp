@@ -3,7 +3,10 @@
 #include "AppError.h"
 #include "Extended80.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
+#include <QStringDecoder>
 
 namespace {
 
@@ -24,16 +27,68 @@ std::unique_ptr<QSettings> userSettings() {
 #endif
 }
 
+// Why the settings' file cannot be used as the store: a folder, unreadable, or no INI text
+// (Qt's reader takes almost anything, and would then give defaults and write over it). Empty
+// when it can (also when there is no file yet).
+QString unreadable(const QSettings& settings) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(settings);
+    return QString();
+#else
+    const QFileInfo info(settings.fileName());
+    if (info.isDir())
+        return QStringLiteral("es una carpeta");
+    if (!info.exists())
+        return QString();
+    QFile file(info.filePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("no hay permiso para leerlo");
+    // Far more than the positions of four forms take.
+    const QByteArray bytes = file.read(16 * 1024 * 1024 + 1);
+    if (bytes.size() > 16 * 1024 * 1024)
+        return QStringLiteral("es demasiado grande para ser el archivo de posiciones");
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(bytes);
+    if (utf8.hasError() || bytes.contains('\0'))
+        return QStringLiteral("no es un archivo de configuración (INI)");
+    int number = 0;
+    for (const QString& raw : text.split(QLatin1Char('\n'))) {
+        ++number;
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) ||
+            line.startsWith(QLatin1Char('#')) ||
+            (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) ||
+            line.indexOf(QLatin1Char('=')) > 0)
+            continue;
+        return QStringLiteral("no es un archivo de configuración (INI): la línea %1 no lo es")
+            .arg(number);
+    }
+    if (settings.status() != QSettings::NoError)
+        return QStringLiteral("no es un archivo de configuración (INI)");
+    return QString();
+#endif
+}
+
 } // namespace
 
-SettingsStore::SettingsStore() : m_settings(userSettings()) {}
+SettingsStore::SettingsStore()
+    : m_settings(userSettings()), m_unreadable(unreadable(*m_settings)) {}
 
 SettingsStore::SettingsStore(const QString& fileName)
-    : m_settings(std::make_unique<QSettings>(fileName, QSettings::IniFormat)) {}
+    : m_settings(std::make_unique<QSettings>(fileName, QSettings::IniFormat)),
+      m_unreadable(unreadable(*m_settings)) {}
 
 SettingsStore::~SettingsStore() = default;
 
+void SettingsStore::requireReadable() const {
+    if (!m_unreadable.isEmpty())
+        throw AppError(QStringLiteral("No se pueden usar las posiciones guardadas en «%1»: %2. "
+                                      "El archivo no se modifica; corríjalo o muévalo.")
+                           .arg(QFileInfo(location()).absoluteFilePath(), m_unreadable));
+}
+
 double SettingsStore::ReadFloat(const QString& keyPath, double defaultValue) const {
+    requireReadable();
     const QVariant value = m_settings->value(settingsKey(keyPath));
     if (!value.isValid())
         return defaultValue;
@@ -46,14 +101,17 @@ double SettingsStore::ReadFloat(const QString& keyPath, double defaultValue) con
 }
 
 void SettingsStore::WriteFloat(const QString& keyPath, double value) {
+    requireReadable();
     m_settings->setValue(settingsKey(keyPath), extended80::encode(value));
 }
 
 void SettingsStore::DeleteKey(const QString& keyPath) {
+    requireReadable();
     m_settings->remove(settingsKey(keyPath));
 }
 
 void SettingsStore::Flush() {
+    requireReadable();
     m_settings->sync();
     if (m_settings->status() != QSettings::NoError)
         throw AppError(

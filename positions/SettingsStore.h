@@ -20,6 +20,10 @@ public:
     explicit SettingsStore(const QString& fileName);
     ~SettingsStore();
 
+    // A store whose file cannot be read as settings (it is no INI text, a folder, or not
+    // readable) is never used for defaults nor written over: every read and write raises an
+    // AppError naming the file.
+    //
     // The number at `keyPath`, or `defaultValue` where there is none. A value of another
     // type or size raises an AppError naming the path.
     double ReadFloat(const QString& keyPath, double defaultValue) const;
@@ -34,5 +38,8 @@ public:
     QString location() const;
 
 private:
+    // Raises the AppError of an unreadable store, if this one is.
+    void requireReadable() const;
     std::unique_ptr<QSettings> m_settings;
+    QString m_unreadable; // why the store's file cannot be used, found when it is opened
 };

@@ -6,6 +6,9 @@
 #include "SettingsStore.h"
 #include "Units.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -348,6 +351,47 @@ private slots:
                  qPrintable(message));
         FieldPositionTable table;
         QVERIFY_THROWS_EXCEPTION(AppError, FieldPositions::LevantaMargenes(ca, f.store, table));
+    }
+
+    // A store file that is no settings file (binary bytes, a folder) is an error naming the
+    // file, for reading and for writing, never silent defaults; the file stays as it was.
+    void anUnreadableStoreIsAnError_data() {
+        QTest::addColumn<QByteArray>("content"); // empty: a folder
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR[", 17)
+                                << "no es un archivo de configuración (INI)";
+        QTest::newRow("folder") << QByteArray() << "es una carpeta";
+    }
+    void anUnreadableStoreIsAnError() {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("VELDORAN.conf");
+        if (content.isEmpty()) {
+            QVERIFY(QDir(dir.path()).mkdir("VELDORAN.conf"));
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        SettingsStore store(path);
+        FormTemplate ca = FormTemplate::forKind(DocumentKind::CartaDocumentoCA);
+        QString message;
+        try {
+            FieldPositions::AplicaMargenes(ca, store);
+        } catch (const AppError& e) {
+            message = e.message();
+        }
+        QVERIFY2(message.contains(QFileInfo(path).absoluteFilePath()) && message.contains(reason),
+                 qPrintable(message));
+        QVERIFY_THROWS_EXCEPTION(
+            AppError, store.WriteFloat("Telegrama\\CartaDocumentoCA\\RemitenteT_izq", 1));
+        QVERIFY_THROWS_EXCEPTION(AppError, store.Flush());
+        if (!content.isEmpty()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), content);
+        }
     }
 
     // A value of another type stops the reading with a message naming its path.
