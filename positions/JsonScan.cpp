@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QSet>
 #include <QStringList>
+#include <cmath>
 #include <cstring>
 
 namespace JsonScan {
@@ -204,6 +205,14 @@ private:
         // A number runs on to a separator.
         while (!atEnd() && !strchr(" \t\r\n,]}", peek()))
             ++m_at, good = false;
+        // Within the range of a double, as Qt's parser requires.
+        if (good) {
+            bool inRange = false;
+            const double number = m_text.mid(start, m_at - start).toDouble(&inRange);
+            if (!inRange || !std::isfinite(number))
+                return fail(QStringLiteral("«%1» está fuera del rango de los números")
+                                .arg(shown(QString::fromUtf8(m_text.mid(start, m_at - start)))));
+        }
         if (!good)
             fail(
                 QStringLiteral("«%1» no es un número válido%2")
