@@ -305,16 +305,16 @@ void fromBytes(Document& doc, QByteArrayView bytes) {
 void SaveToFile(const Document& doc, const QString& aFn) {
     const QByteArray head = header(fieldList(doc));
     const QByteArray body = rtf::write(*doc.body());
-    SafeWrite::writeFile(
-        aFn,
-        [&](QFileDevice& file) {
-            // The head reaches the disk before the body: a failure says which part it hit.
-            SafeWrite::writeAll(file, head, kStreamWriteError);
-            if (!file.flush())
-                throw AppError(kStreamWriteError);
-            SafeWrite::writeAll(file, body, kFailedToSave);
-        },
-        {QStringLiteral("Cannot create file \"%1\". %2"), kFailedToSave});
+    SafeWrite::writeFile(aFn,
+                         [&](QFileDevice& file) {
+                             // The head reaches the disk before the body: a failure says which part
+                             // it hit.
+                             SafeWrite::writeAll(file, head, kStreamWriteError);
+                             if (!file.flush())
+                                 throw AppError(kStreamWriteError);
+                             SafeWrite::writeAll(file, body, kFailedToSave);
+                         },
+                         {QStringLiteral("Cannot create file \"%1\". %2"), kFailedToSave});
 }
 
 QByteArray readRegularFile(const QString& path, qint64 maxSize) {

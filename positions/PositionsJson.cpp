@@ -84,8 +84,7 @@ double unitsOfValue(const QJsonObject& field, const QString& key, const QString&
     if (!std::isfinite(cm))
         throw AppError(QStringLiteral("%1 no es un número finito").arg(where));
     if (!FieldPositions::isWithinPage(cm))
-        throw AppError(
-            QStringLiteral("%1: %2").arg(where, FieldPositions::outOfPageMessage(cm)));
+        throw AppError(QStringLiteral("%1: %2").arg(where, FieldPositions::outOfPageMessage(cm)));
     const double stored = units::fromCentimetres(cm);
     if (!std::isfinite(stored))
         throw AppError(QStringLiteral("%1 está fuera de rango").arg(where));

@@ -479,9 +479,8 @@ private slots:
         QTest::newRow("a key twice")
             << QByteArray(R"({"ca": {"RemitenteT": {"left_cm": 3, "top_cm": 4, "left_cm": 9}}})")
             << QByteArray("la clave «left_cm» se repite en «ca» → «RemitenteT»");
-        QTest::newRow("a form twice")
-            << QByteArray(R"({"ca": {}, "oca": {}, "ca": {}})")
-            << QByteArray("la clave «ca» se repite");
+        QTest::newRow("a form twice") << QByteArray(R"({"ca": {}, "oca": {}, "ca": {}})")
+                                      << QByteArray("la clave «ca» se repite");
         QTest::newRow("a leading zero")
             << QByteArray(R"({"ca": {"RemitenteT": {"left_cm": 01, "top_cm": 4}}})")
             << QByteArray("«01» no es un número válido: un número no empieza con 0 en «ca» → "
