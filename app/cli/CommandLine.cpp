@@ -59,7 +59,7 @@ const QList<FaceInfo>& faces() {
          "--export-pdf SALIDA [--con-fondo] [--form FORMULARIO] [--allow-cut] [--overwrite] "
          "ARCHIVO...\n"
          "--export-png SALIDA [--dpi N] [--con-fondo] [--form FORMULARIO] [--allow-cut] "
-         "ARCHIVO...\n"
+         "[--overwrite] ARCHIVO...\n"
          "--export-pdf|--export-png SALIDA --test-page --form FORMULARIO"},
         {StartMode::Print,
          {"print"},
