@@ -324,10 +324,10 @@ private slots:
         QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << true;
         QTest::newRow("minus infinity") << -std::numeric_limits<double>::infinity() << true;
         QTest::newRow("1e300") << 1e300 << true;
-        QTest::newRow("61 cm") << 61 * 37.79527559 << true;
-        QTest::newRow("-31 cm") << -31 * 37.79527559 << true;
-        QTest::newRow("60 cm") << 60 * 37.79527559 << false;
-        QTest::newRow("-30 cm") << -30 * 37.79527559 << false;
+        QTest::newRow("61 cm") << units::fromCentimetres(61) << true;
+        QTest::newRow("-31 cm") << units::fromCentimetres(-31) << true;
+        QTest::newRow("60 cm") << units::fromCentimetres(60) << false;
+        QTest::newRow("-30 cm") << units::fromCentimetres(-30) << false;
     }
     void storedPositionOffThePage() {
         QFETCH(double, units);
