@@ -17,6 +17,7 @@
 #include "SettingsStore.h"
 #include "TestPage.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
@@ -58,12 +59,36 @@ ExitCode checkDocuments(const Invocation& invocation) {
 }
 
 // The page written as the face asks: a PDF titled `title`, or a picture at --dpi.
+// "-" as the output: the one page goes to standard output, for a script's pipe.
+const QString kStandardOutput = QStringLiteral("-");
+
+// The page written as the face asks: a PDF titled `title`, or a picture at --dpi; to the file
+// at `path`, or to standard output for "-".
 void writePage(const Invocation& invocation, const FormTemplate& form, const QString& path,
                const QString& title) {
-    if (invocation.isSet("export-pdf"))
-        FormOutput::writePdf(form, path, title);
-    else
-        FormOutput::writeImage(form, invocation.dpi(), path);
+    const bool pdf = invocation.isSet("export-pdf");
+    if (path != kStandardOutput) {
+        if (pdf)
+            FormOutput::writePdf(form, path, title);
+        else
+            FormOutput::writeImage(form, invocation.dpi(), path);
+        return;
+    }
+    QByteArray bytes;
+    if (pdf) {
+        PdfOptions options;
+        options.title = title;
+        FormOutput::PdfBook book(path, options);
+        book.addPage(form);
+        bytes = book.finish();
+    } else {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        FormRenderer::renderImage(form, invocation.dpi()).save(&buffer, "PNG");
+    }
+    if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size()) ||
+        std::fflush(stdout) != 0)
+        throw AppError(QStringLiteral("No se pudo escribir la salida."));
 }
 
 } // namespace
@@ -95,7 +120,8 @@ int runExport(const Invocation& invocation) {
     if (invocation.isSet("test-page")) {
         if (!inputs.isEmpty() || !invocation.form())
             throw UsageError{QStringLiteral("--test-page pide --form y ningún documento")};
-        outputTarget(output, false);
+        if (output != kStandardOutput)
+            outputTarget(output, false);
         FormTemplate form = FormTemplate::forKind(*invocation.form());
         FieldPositions::AplicaMargenes(form, SettingsStore());
         const FormTemplate page = testPageFor(form);
@@ -106,7 +132,10 @@ int runExport(const Invocation& invocation) {
     if (inputs.isEmpty())
         throw UsageError{QStringLiteral("Falta el documento")};
     // Several documents, or a folder as the output: each to its own file in that folder.
-    const OutputTarget target = outputTarget(output, inputs.size() > 1);
+    if (output == kStandardOutput && inputs.size() > 1)
+        throw UsageError{QStringLiteral("«-» (la salida estándar) recibe un solo documento")};
+    const OutputTarget target = output == kStandardOutput ? OutputTarget{output, false}
+                                                          : outputTarget(output, inputs.size() > 1);
     QStringList paths{output};
     if (target.folder) {
         QStringList names;

@@ -110,6 +110,30 @@ private slots:
         QVERIFY(QFileInfo(out.filePath("002-LUIS.pdf")).isSymLink());
     }
 
+    // "-" writes the one page to standard output, for a script's pipe; a device named as the
+    // output is refused and stays a device.
+    void standardOutputAndDevices() {
+        QTemporaryDir config, work;
+        const QString letter = saveLetter(work.filePath("carta.frd"), "ANA");
+        const Run pdf = runProgram({"--export-pdf", "-", letter}, config.path());
+        QCOMPARE(pdf.exitCode, 0);
+        QVERIFY(pdf.out.startsWith("%PDF-"));
+        std::unique_ptr<Poppler::Document> read = Poppler::Document::loadFromData(pdf.out);
+        QVERIFY(read);
+        QVERIFY(read->page(0)->text(QRectF()).contains("ANA"));
+        const Run png = runProgram({"--export-png", "-", "--dpi", "20", letter}, config.path());
+        QCOMPARE(png.exitCode, 0);
+        QVERIFY(png.out.startsWith("\x89PNG"));
+        const Run two = runProgram({"--export-pdf", "-", letter, letter}, config.path());
+        QCOMPARE(two.exitCode, 2);
+        QCOMPARE(two.out, QByteArray());
+
+        const Run device = runProgram({"--export-pdf", "/dev/null", letter}, config.path());
+        QCOMPARE(device.exitCode, 1);
+        QVERIFY2(device.err.contains("no es un archivo común"), device.err);
+        QVERIFY(QFileInfo("/dev/null").exists() && !QFileInfo("/dev/null").isFile());
+    }
+
     // A disk that fills during a merge: the error names the file and the reason, and says how
     // many files were complete before it; those are whole PDFs.
     void aDiskThatFillsDuringAMerge() {
