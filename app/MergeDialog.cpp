@@ -164,12 +164,10 @@ void MergeDialog::showRows() {
             const csv::Row& data = m_table.rows.at(i);
             const MergedRow row = filler.row(i);
             QStringList problems;
-            const bool blank = std::all_of(data.fields.begin(), data.fields.end(),
-                                           [](const QString& v) { return v.trimmed().isEmpty(); });
-            if (blank)
-                problems << QStringLiteral("Fila vacía.");
-            else if (row.recipient.trimmed().isEmpty())
-                problems << QStringLiteral("Sin destinatario.");
+            if (QString problem = merge::rowProblem(data, row.recipient); !problem.isEmpty()) {
+                problem[0] = problem[0].toUpper();
+                problems << problem + QLatin1Char('.');
+            }
             for (const FitCheck::Loss& loss : checker.check(row.form))
                 problems << FitCheck::describe(loss) + QLatin1Char('.');
             auto* include = new QTableWidgetItem;
@@ -205,10 +203,6 @@ QList<int> MergeDialog::chosenRows() const {
     return TbFilas->selectionModel()->hasSelection() ? selected : included;
 }
 
-FormTemplate MergeDialog::filledForm(int row, bool conFondo) const {
-    return MergeFiller(*m_letter, m_table, m_columns, *m_store, conFondo).row(row).form;
-}
-
 void MergeDialog::BtnDatosClick() {
     Prompter::FileRequest request;
     request.title = QStringLiteral("Archivo de datos");
@@ -240,12 +234,13 @@ void MergeDialog::preview(bool conFondo) {
                            QStringLiteral("No hay filas incluidas para imprimir."));
         return;
     }
+    const MergeFiller filler(*m_letter, m_table, m_columns, *m_store, conFondo);
     showFormPreview(m_prompter, this, m_letter->kindInfo().templateName, [&](QPrinter* device) {
         QPainter painter(device);
         for (qsizetype i = 0; i < rows.size(); ++i) {
             if (i > 0)
                 device->newPage();
-            FormRenderer::paintPage(filledForm(rows.at(i), conFondo), *device, painter);
+            FormRenderer::paintPage(filler.row(rows.at(i)).form, *device, painter);
         }
     });
 }
@@ -265,12 +260,13 @@ void MergeDialog::exportPdf(bool conFondo) {
     progress.setObjectName(QStringLiteral("pdfProgress"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(0);
+    const MergeFiller filler(*m_letter, m_table, m_columns, *m_store, conFondo);
     FormOutput::PdfBook book(request.fileName);
     for (qsizetype i = 0; i < rows.size(); ++i) {
         progress.setValue(int(i));
         if (progress.wasCanceled())
             return; // nothing written
-        book.addPage(filledForm(rows.at(i), conFondo));
+        book.addPage(filler.row(rows.at(i)).form);
     }
     book.commit();
     progress.setValue(int(rows.size()));

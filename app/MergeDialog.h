@@ -58,7 +58,6 @@ public slots:
     void BtnExportarConFondoClick();
 
 private:
-    FormTemplate filledForm(int row, bool conFondo) const;
     void preview(bool conFondo);
     void exportPdf(bool conFondo);
     void showColumns();

@@ -18,7 +18,6 @@
 #include <QDir>
 #include <QPainter>
 #include <QPrinter>
-#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -96,15 +95,10 @@ int runMerge(const Invocation& invocation) {
     for (qsizetype i = 0; i < table.rows.size(); ++i) {
         const MergedRow row = filler.row(i);
         const int line = table.rows.at(i).line;
-        const bool blank =
-            std::all_of(table.rows.at(i).fields.begin(), table.rows.at(i).fields.end(),
-                        [](const QString& value) { return value.trimmed().isEmpty(); });
-        if (blank || row.recipient.trimmed().isEmpty()) {
+        if (const QString problem = merge::rowProblem(table.rows.at(i), row.recipient);
+            !problem.isEmpty()) {
             leftOut[i] = true;
-            printError(QStringLiteral("Aviso: línea %1: %2; se omite.")
-                           .arg(line)
-                           .arg(blank ? QStringLiteral("fila vacía")
-                                      : QStringLiteral("sin destinatario")));
+            printError(QStringLiteral("Aviso: línea %1: %2; se omite.").arg(line).arg(problem));
             continue;
         }
         fileNames << merge::fileNameFor(int(i) + 1, int(table.rows.size()), row.recipient,

@@ -7,6 +7,7 @@
 #include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
 
 namespace merge {
 
@@ -231,6 +232,16 @@ std::unique_ptr<Document> fill(const Document& letter, const csv::Table& table, 
 
 bool hasPlaceholders(const QTextDocument& body) {
     return !body.find(QStringLiteral("{{")).isNull();
+}
+
+QString rowProblem(const csv::Row& row, const QString& recipient) {
+    const bool blank = std::all_of(row.fields.begin(), row.fields.end(),
+                                   [](const QString& value) { return value.trimmed().isEmpty(); });
+    if (blank)
+        return QStringLiteral("fila vacía");
+    if (recipient.trimmed().isEmpty())
+        return QStringLiteral("sin destinatario");
+    return QString();
 }
 
 QString recipientOf(const Document& letter) {

@@ -51,6 +51,10 @@ std::unique_ptr<Document> fill(const Document& letter, const csv::Table& table, 
 // Whether the body holds a "{{…}}" placeholder, so that each row's body is its own.
 bool hasPlaceholders(const QTextDocument& body);
 
+// Why a row makes no letter: "fila vacía" when every value is blank, "sin destinatario" when
+// its letter, filled, names no recipient (`recipient`); empty for a row that makes one.
+QString rowProblem(const csv::Row& row, const QString& recipient);
+
 // The recipient's name in a filled letter: the telegram's employer, a carta's "destinatario".
 QString recipientOf(const Document& letter);
 

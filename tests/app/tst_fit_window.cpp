@@ -39,6 +39,20 @@ private slots:
         program.run("ActCartaDocumento");
         TFrameBase* panel = program.main->FrameDocumento1;
         QCOMPARE(panel->fitLabel->text(), QString("Entra en el formulario"));
+        // The whole text shows in the label, wrapped to two lines at most.
+        for (const char* text : {"Entra en el formulario", "Sobran 100 líneas"}) {
+            QLabel* label = panel->fitLabel;
+            const QRect needed = label->fontMetrics().boundingRect(
+                QRect(0, 0, label->width(), 1000), Qt::AlignCenter | Qt::TextWordWrap,
+                QString::fromUtf8(text));
+            QVERIFY2(needed.width() <= label->width() && needed.height() <= label->height(),
+                     qPrintable(QString("%1 needs %2x%3 in %4x%5")
+                                    .arg(text)
+                                    .arg(needed.width())
+                                    .arg(needed.height())
+                                    .arg(label->width())
+                                    .arg(label->height())));
+        }
 
         panel->Editor->setFocus();
         panel->Editor->insertPlainText(words(900));

@@ -19,7 +19,7 @@ Q_DECLARE_METATYPE(DocumentKind)
 
 namespace {
 
-// `count` words no two alike ("w0001", ...), `perParagraph` to a paragraph (0: one paragraph).
+// `count` words no two alike: `prefix` and a number ("w0001", ...).
 QStringList numberedWords(int count, const QString& prefix) {
     QStringList words;
     for (int i = 1; i <= count; ++i)
