@@ -41,6 +41,11 @@ MergeDialog::MergeDialog(Prompter& prompter, QWidget* parent)
     setObjectName(QStringLiteral("mergeDialog"));
     setWindowTitle(QStringLiteral("Combinar correspondencia"));
     BtnDatos = button(this, "BtnDatos", QStringLiteral("Archivo de datos (CSV)..."));
+    LblAvisos = new QLabel(this);
+    LblAvisos->setObjectName(QStringLiteral("LblAvisos"));
+    LblAvisos->setWordWrap(true);
+    LblAvisos->setStyleSheet(QStringLiteral("color: #a00000"));
+    LblAvisos->hide();
     LblColumnas = new QLabel(this);
     LblColumnas->setObjectName(QStringLiteral("LblColumnas"));
     LblColumnas->setWordWrap(true);
@@ -77,6 +82,7 @@ MergeDialog::MergeDialog(Prompter& prompter, QWidget* parent)
     actions->addWidget(BtnCerrar);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(BtnDatos, 0, Qt::AlignLeft);
+    layout->addWidget(LblAvisos);
     layout->addWidget(LblColumnas);
     layout->addWidget(TbColumnas);
     layout->addWidget(TbFilas);
@@ -129,6 +135,8 @@ void MergeDialog::setColumnField(int column, const QString& field) {
 }
 
 void MergeDialog::showColumns() {
+    LblAvisos->setText(m_table.warnings.join(QLatin1Char('\n')));
+    LblAvisos->setVisible(!m_table.warnings.isEmpty());
     LblColumnas->setText(
         m_table.header.isEmpty()
             ? QStringLiteral("Elija un archivo de datos con una fila de encabezados.")

@@ -41,6 +41,7 @@ public:
     enum RowColumn { IncludeColumn, LineColumn, RecipientColumn, ProblemsColumn };
 
     QPushButton* BtnDatos = nullptr;
+    QLabel* LblAvisos = nullptr; // what the data file's reading warns of, hidden when nothing
     QLabel* LblColumnas = nullptr;
     QTableWidget* TbColumnas = nullptr; // a row per data column: its header and field
     QTableWidget* TbFilas = nullptr;

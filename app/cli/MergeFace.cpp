@@ -68,6 +68,8 @@ int runMerge(const Invocation& invocation) {
     Document letter(kind);
     DocumentFile::LoadFromFile(letter, letterPath);
     const csv::Table table = csv::readFile(invocation.value("merge"));
+    for (const QString& warning : table.warnings)
+        printError(QStringLiteral("Aviso: ") + warning);
     const QList<merge::ColumnMatch> columns = merge::matchColumns(kind, table.header);
     // The mapping used, for the script's log: each column and the field it fills.
     for (const merge::ColumnMatch& column : columns)

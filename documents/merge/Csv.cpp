@@ -3,21 +3,85 @@
 #include "DocumentFile.h"
 #include "Windows1252.h"
 
-#include <QStringDecoder>
-
 namespace csv {
 
 namespace {
 
-QString decode(QByteArrayView bytes, bool& windows1252) {
-    windows1252 = false;
+// Where UTF-8 first breaks in `bytes` (-1: nowhere), and whether some multi-byte sequence
+// before or after it is valid UTF-8, which Windows-1252 text almost never holds by chance.
+struct Utf8Scan {
+    qsizetype firstInvalid = -1;
+    bool hasMultiByte = false;
+};
+
+Utf8Scan scanUtf8(QByteArrayView bytes) {
+    Utf8Scan scan;
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n;) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        int length = 0;
+        unsigned char low = 0x80, high = 0xBF; // the second byte's range
+        if (lead >= 0xC2 && lead <= 0xDF)
+            length = 2;
+        else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            if (lead == 0xE0)
+                low = 0xA0;
+            else if (lead == 0xED)
+                high = 0x9F; // no surrogates
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            if (lead == 0xF0)
+                low = 0x90;
+            else if (lead == 0xF4)
+                high = 0x8F;
+        }
+        bool valid = length > 0 && i + length <= n;
+        for (int k = 1; valid && k < length; ++k) {
+            const auto next = static_cast<unsigned char>(bytes[i + k]);
+            valid = k == 1 ? next >= low && next <= high : next >= 0x80 && next <= 0xBF;
+        }
+        if (valid) {
+            scan.hasMultiByte = true;
+            i += length;
+        } else {
+            if (scan.firstInvalid < 0)
+                scan.firstInvalid = i;
+            ++i;
+        }
+    }
+    return scan;
+}
+
+// The line, from 1, that the byte at `offset` lies on (a line ends at LF, CR LF or a lone CR).
+int lineAt(QByteArrayView bytes, qsizetype offset) {
+    int line = 1;
+    for (qsizetype i = 0; i < offset; ++i)
+        if (bytes[i] == '\n' ||
+            (bytes[i] == '\r' && (i + 1 >= bytes.size() || bytes[i + 1] != '\n')))
+            ++line;
+    return line;
+}
+
+QString decode(QByteArrayView bytes, Table& table) {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return QString::fromUtf8(bytes.sliced(3));
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8(bytes);
-    if (!utf8.hasError())
-        return text;
-    windows1252 = true;
+    const Utf8Scan scan = scanUtf8(bytes);
+    if (scan.firstInvalid < 0)
+        return QString::fromUtf8(bytes);
+    table.windows1252 = true;
+    // Valid UTF-8 beside bytes that are not: a file pieced together from two sources, or
+    // damaged. Read as Windows-1252, the UTF-8 parts show as "Ã±"-like pairs, so say where.
+    if (scan.hasMultiByte)
+        table.warnings << QStringLiteral("El archivo de datos mezcla UTF-8 con otra codificación "
+                                         "y se leyó como Windows-1252; revise los acentos y las "
+                                         "eñes (el primer carácter que no es UTF-8 está en la "
+                                         "línea %1).")
+                              .arg(lineAt(bytes, scan.firstInvalid));
     return cp1252::decode(bytes);
 }
 
@@ -133,7 +197,7 @@ QList<Row> records(QStringView text, QChar separator) {
 
 Table read(QByteArrayView bytes) {
     Table table;
-    const QString text = decode(bytes, table.windows1252);
+    const QString text = decode(bytes, table);
     table.separator = detectSeparator(text);
     QList<Row> all = records(text, table.separator);
     if (all.isEmpty())

@@ -28,6 +28,9 @@ struct Table {
     QList<Row> rows;
     QChar separator;
     bool windows1252 = false; // decoded as Windows-1252 rather than UTF-8
+    // Spanish sentences about the file as a whole that do not stop a merge: a Windows-1252
+    // reading of a file that also holds valid UTF-8, with the line of its first other byte.
+    QStringList warnings;
 };
 
 // A data file larger than any list of recipients a letter goes to.

@@ -93,6 +93,25 @@ private slots:
         }
     }
 
+    // A data file pieced from UTF-8 and Windows-1252 still merges, with a warning that names
+    // the line of the first byte that is not UTF-8.
+    void aMixedEncodingIsWarnedOf() {
+        QTemporaryDir dir;
+        const QString letter = saveLetter(dir.filePath("carta.frd"));
+        const QString data = saveData(dir.filePath("datos.csv"), "Destinatario;Localidad\n"
+                                                                 "ANA;C\xC3\xB3rdoba\n"
+                                                                 "LUIS;Ca\xF1uelas\n");
+        QVERIFY(QDir(dir.path()).mkdir("salida"));
+        const Run run = runProgram(
+            {"--merge", data, "--export-pdf", dir.filePath("salida"), letter}, dir.path());
+        QCOMPARE(run.exitCode, 0);
+        const QString err = QString::fromUtf8(run.err);
+        QVERIFY2(err.contains(QStringLiteral("Aviso: El archivo de datos mezcla UTF-8")) &&
+                     err.contains(QStringLiteral("línea 3")),
+                 qPrintable(err));
+        QCOMPARE(QDir(dir.filePath("salida")).entryList(QDir::Files).size(), 2);
+    }
+
     // A list of recipients: the mapping used is printed, every column the recipient's, and
     // a row without a recipient is left out and said.
     void aListOfRecipients() {

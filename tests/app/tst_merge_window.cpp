@@ -285,6 +285,38 @@ private slots:
         QCOMPARE(pages, 2);
     }
 
+    // A data file read as Windows-1252 although it also holds UTF-8: the window says so above
+    // the columns, and loses the warning when a clean file is chosen next.
+    void aMixedEncodingIsShownAboveTheColumns() {
+        QTemporaryDir dir;
+        const QString mixed =
+            saveData(dir.filePath("mixto.csv"), "Destinatario\nC\xC3\xB3rdoba\nCa\xF1uelas\n");
+        const QString clean = saveData(dir.filePath("limpio.csv"), "Destinatario\nANA\n");
+        Program program;
+        program.start();
+        program.run("ActCartaDocumento");
+        QString shown;
+        bool visibleAfterMixed = false, visibleAfterClean = true;
+        program.prompter.onModal = [&](QDialog& dialog) {
+            auto* merge = qobject_cast<MergeDialog*>(&dialog);
+            QVERIFY(merge);
+            dialog.show();
+            program.prompter.fileToGive = mixed;
+            QTest::mouseClick(merge->BtnDatos, Qt::LeftButton);
+            shown = merge->LblAvisos->text();
+            visibleAfterMixed = merge->LblAvisos->isVisible();
+            program.prompter.fileToGive = clean;
+            QTest::mouseClick(merge->BtnDatos, Qt::LeftButton);
+            visibleAfterClean = merge->LblAvisos->isVisible();
+            dialog.reject();
+        };
+        program.run("actionMerge");
+        QVERIFY(visibleAfterMixed);
+        QVERIFY2(shown.contains("Windows-1252") && shown.contains(QStringLiteral("línea 3")),
+                 qPrintable(shown));
+        QVERIFY(!visibleAfterClean);
+    }
+
     // A malformed data file: the error box with its line, no rows, nothing to export.
     void malformedDataShowsItsLine() {
         QTemporaryDir dir;

@@ -69,6 +69,49 @@ private slots:
         QCOMPARE(gotLines, lines);
     }
 
+    // A file read as Windows-1252 although it also holds valid UTF-8 is warned of, with the
+    // line of the first byte that is not UTF-8; a plain Windows-1252 or UTF-8 file is not.
+    void mixedEncodingWarning_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("line"); // 0: no warning
+        QTest::newRow("UTF-8 rows, then a Windows-1252 row")
+            << QByteArray("Nombre;Ciudad\nN\xC3\xBA\xC3\xB1"
+                          "ez;C\xC3\xB3rdoba\nAna;Mitre\r\nPe\xF1"
+                          "a;Salta\n")
+            << 4;
+        QTest::newRow("Windows-1252 first, UTF-8 later, CR line ends")
+            << QByteArray("Nombre\rAna\rPe\xF1"
+                          "a\rN\xC3\xBA\xC3\xB1"
+                          "ez\r")
+            << 3;
+        QTest::newRow("a cut UTF-8 sequence at the end")
+            << QByteArray("Nombre\nN\xC3\xBA\xC3") << 2;
+        QTest::newRow("only Windows-1252") << QByteArray("Nombre\nN\xFA\xF1"
+                                                         "ez\n")
+                                           << 0;
+        QTest::newRow("only UTF-8") << QByteArray("Nombre\nN\xC3\xBA\xC3\xB1"
+                                                  "ez\n")
+                                    << 0;
+        // An overlong encoding and a surrogate are not UTF-8, so they do not count as such.
+        QTest::newRow("overlong and surrogate bytes only") << QByteArray("Nombre\nA\xC0\xAF"
+                                                                         "B\xED\xA0\x80\n")
+                                                           << 0;
+    }
+    void mixedEncodingWarning() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, line);
+        const csv::Table table = csv::read(bytes);
+        if (line == 0) {
+            QVERIFY2(table.warnings.isEmpty(), qPrintable(table.warnings.join(' ')));
+            return;
+        }
+        QVERIFY(table.windows1252);
+        QCOMPARE(table.warnings.size(), 1);
+        QVERIFY2(table.warnings.first().contains(QStringLiteral("Windows-1252")) &&
+                     table.warnings.first().contains(QStringLiteral("línea %1").arg(line)),
+                 qPrintable(table.warnings.first()));
+    }
+
     void errorsNameTheirLine_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("message");
