@@ -2,6 +2,7 @@
 
 #include "AppError.h"
 #include "Document.h"
+#include "ReadFailure.h"
 #include "Rtf.h"
 #include "SafeWrite.h"
 #include "Windows1252.h"
@@ -223,6 +224,12 @@ QString cannotOpen(const QString& path, const QString& reason) {
     return QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason);
 }
 
+// The reason as a sentence, for the message above: "El archivo no existe."
+QString whyNotOpened(const QString& path) {
+    const QString reason = readFailureReason(path);
+    return reason.left(1).toUpper() + reason.mid(1) + QLatin1Char('.');
+}
+
 // "64 MB", "140,3 MB", or the exact count of bytes where tenths of a megabyte would hide the
 // difference from the ceiling ("67.108.865 bytes").
 QString megabytes(qint64 bytes) {
@@ -243,9 +250,7 @@ void openRegularFile(QFile& file, const QString& path) {
 #ifdef Q_OS_UNIX
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        QFile probe(path); // Qt's wording of the reason
-        probe.open(QIODevice::ReadOnly);
-        throw AppError(cannotOpen(path, probe.errorString()));
+        throw AppError(cannotOpen(path, whyNotOpened(path)));
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -258,7 +263,7 @@ void openRegularFile(QFile& file, const QString& path) {
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        throw AppError(cannotOpen(path, file.errorString()));
+        throw AppError(cannotOpen(path, whyNotOpened(path)));
     }
 #else
     const QFileInfo info(path);
@@ -268,7 +273,7 @@ void openRegularFile(QFile& file, const QString& path) {
                                             : QStringLiteral("No es un archivo común.")));
     file.setFileName(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw AppError(cannotOpen(path, file.errorString()));
+        throw AppError(cannotOpen(path, whyNotOpened(path)));
 #endif
 }
 

@@ -224,7 +224,7 @@ FormTemplate FormTemplate::forKind(DocumentKind kind) {
     const QString path = QStringLiteral(":/templates/%1.txt").arg(kindInfo(kind).templateName);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw AppError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
+        throw AppError(QStringLiteral("Cannot open file \"%1\".").arg(path));
     return read.emplace(kind, fromData(QString::fromUtf8(file.readAll()), path)).first->second;
 }
 

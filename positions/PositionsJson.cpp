@@ -6,6 +6,7 @@
 #include "FormKeys.h"
 #include "FormTemplate.h"
 #include "JsonScan.h"
+#include "ReadFailure.h"
 #include "SafeWrite.h"
 #include "SettingsStore.h"
 
@@ -188,12 +189,12 @@ void importJson(SettingsStore& store, const QByteArray& json, const QString& sou
 void importFromFile(SettingsStore& store, const QString& fileName) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw AppError(QStringLiteral("No se pudo leer el archivo \"%1\": %2")
-                           .arg(fileName, file.errorString()));
+        throw AppError(QStringLiteral("No se pudo leer el archivo \"%1\": %2.")
+                           .arg(fileName, readFailureReason(fileName)));
     const QByteArray json = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw AppError(QStringLiteral("No se pudo leer el archivo \"%1\": %2")
-                           .arg(fileName, file.errorString()));
+        throw AppError(QStringLiteral("No se pudo leer el archivo \"%1\": %2.")
+                           .arg(fileName, readFailureReason(fileName)));
     importJson(store, json, fileName);
 }
 

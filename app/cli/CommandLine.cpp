@@ -96,6 +96,33 @@ const OptionInfo& optionInfo(const char* name) {
 
 const QString kProgram = QStringLiteral("correo-veldoran");
 
+// Why QCommandLineParser refused arguments whose options all exist: an option that takes a
+// value is last with none after it, or a switch is given one ("--con-fondo=1").
+QString valueError(const FaceInfo& face, const QStringList& arguments) {
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (argument == QLatin1String("--"))
+            break;
+        if (!argument.startsWith(QLatin1String("--")))
+            continue;
+        const QString name = argument.mid(2).section(QLatin1Char('='), 0, 0);
+        const bool hasValue = argument.contains(QLatin1Char('='));
+        for (const QList<const char*>& names : {face.naming, face.options})
+            for (const char* known : names) {
+                if (name != QLatin1String(known))
+                    continue;
+                const bool takesValue = optionInfo(known).valueName != nullptr;
+                if (takesValue && !hasValue && i + 1 == arguments.size())
+                    return QStringLiteral("Falta el valor de --%1").arg(name);
+                if (!takesValue && hasValue)
+                    return QStringLiteral("--%1 no lleva valor").arg(name);
+                if (takesValue && !hasValue)
+                    ++i; // its value
+            }
+    }
+    return QStringLiteral("Argumentos no válidos");
+}
+
 // The usage lines of a face, each after "Uso:" or its indent.
 QString usageLines(const FaceInfo& face) {
     QString text;
@@ -160,12 +187,13 @@ Invocation::Invocation(StartMode mode, const QStringList& arguments) {
                                    : QCommandLineOption(QString::fromLatin1(option.name),
                                                         QString::fromUtf8(option.description)));
         }
-    // QCommandLineParser takes the program's name first.
+    // QCommandLineParser takes the program's name first. Its own error texts are English (or
+    // whatever translation is installed), so the reason is worked out here.
     if (!m_parser.parse(QStringList{kProgram} + arguments)) {
         const QStringList unknown = m_parser.unknownOptionNames();
         throw UsageError{
             unknown.isEmpty()
-                ? m_parser.errorText()
+                ? valueError(face, arguments)
                 : QStringLiteral("Opción desconocida: %1%2")
                       .arg(unknown.first().size() == 1 ? QStringLiteral("-") : QStringLiteral("--"),
                            unknown.first())};

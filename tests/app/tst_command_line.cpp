@@ -106,6 +106,12 @@ private slots:
         QTest::newRow("export, a print option")
             << QStringList{"--export-pdf", "o.pdf", "--printer", "x", "c.frd"}
             << "Opción desconocida: --printer";
+        QTest::newRow("export, the last option's value missing")
+            << QStringList{"--export-pdf", "o.pdf", "c.frd", "--form"}
+            << "Falta el valor de --form";
+        QTest::newRow("export, a switch given a value")
+            << QStringList{"--export-pdf", "o.pdf", "--con-fondo=1", "c.frd"}
+            << "--con-fondo no lleva valor";
         QTest::newRow("export without a document")
             << QStringList{"--export-pdf", "o.pdf"} << "Falta el documento";
         QTest::newRow("png, dpi out of range")
@@ -121,7 +127,7 @@ private slots:
             << QStringList{"--export-positions", "x.json", "--bogus"}
             << "Opción desconocida: --bogus";
         QTest::newRow("export positions without a file")
-            << QStringList{"--export-positions"} << "Uso: correo-veldoran --export-positions";
+            << QStringList{"--export-positions"} << "Falta el valor de --export-positions";
         QTest::newRow("import positions, two files")
             << QStringList{"--import-positions", "a.json", "b.json"} << "Sobran argumentos";
         QTest::newRow("help, unknown option")

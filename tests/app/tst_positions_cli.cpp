@@ -538,7 +538,9 @@ private slots:
         const Run result =
             run({"--import-positions", work.filePath("nothing.json")}, configHome.path());
         QCOMPARE(result.exitCode, 1);
-        QVERIFY2(result.err.startsWith("No se pudo leer el archivo"), result.err);
+        QCOMPARE(QString::fromUtf8(result.err), "No se pudo leer el archivo \"" +
+                                                    work.filePath("nothing.json") +
+                                                    "\": el archivo no existe.\n");
         QVERIFY(!QFile::exists(storePath(configHome)));
     }
 

@@ -330,8 +330,8 @@ private slots:
             DocumentFile::LoadFromFile(doc, path);
             QFAIL("loading a missing file must fail");
         } catch (const AppError& e) {
-            QVERIFY2(e.message().startsWith("Cannot open file \"" + path + "\". "),
-                     qPrintable(e.message()));
+            QCOMPARE(e.message(), "Cannot open file \"" + path + "\". La carpeta «" +
+                                      QDir::temp().filePath("no-existe") + "» no existe.");
         }
         QCOMPARE(DocumentFile::toBytes(doc), before);
     }
