@@ -2,11 +2,15 @@
 
 #include "AppError.h"
 #include "Extended80.h"
+#include "SafeWrite.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSettings>
 #include <QStringDecoder>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -87,9 +91,19 @@ void SettingsStore::requireReadable() const {
                            .arg(QFileInfo(location()).absoluteFilePath(), m_unreadable));
 }
 
+QVariant SettingsStore::value(const QString& key) const {
+    for (auto change = m_pending.crbegin(); change != m_pending.crend(); ++change) {
+        if (change->key == key)
+            return change->value; // invalid after a removal
+        if (!change->value.isValid() && key.startsWith(change->key + QLatin1Char('/')))
+            return QVariant(); // a removed group held it
+    }
+    return m_settings->value(key);
+}
+
 double SettingsStore::ReadFloat(const QString& keyPath, double defaultValue) const {
     requireReadable();
-    const QVariant value = m_settings->value(settingsKey(keyPath));
+    const QVariant value = this->value(settingsKey(keyPath));
     if (!value.isValid())
         return defaultValue;
     if (value.typeId() != QMetaType::QByteArray || value.toByteArray().size() != 10)
@@ -102,20 +116,85 @@ double SettingsStore::ReadFloat(const QString& keyPath, double defaultValue) con
 
 void SettingsStore::WriteFloat(const QString& keyPath, double value) {
     requireReadable();
-    m_settings->setValue(settingsKey(keyPath), extended80::encode(value));
+    m_pending.append({settingsKey(keyPath), extended80::encode(value)});
 }
 
 void SettingsStore::DeleteKey(const QString& keyPath) {
     requireReadable();
-    m_settings->remove(settingsKey(keyPath));
+    m_pending.append({settingsKey(keyPath), QVariant()});
 }
+
+namespace {
+
+void apply(QSettings& settings, const QString& key, const QVariant& value) {
+    if (value.isValid())
+        settings.setValue(key, value);
+    else
+        settings.remove(key);
+}
+
+// The settings `keys` hold, as `settings` reads them.
+bool holdsExactly(const QSettings& settings, const QMap<QString, QVariant>& keys) {
+    if (settings.status() != QSettings::NoError || settings.allKeys().size() != keys.size())
+        return false;
+    for (auto key = keys.cbegin(); key != keys.cend(); ++key)
+        if (settings.value(key.key()) != key.value())
+            return false;
+    return true;
+}
+
+} // namespace
 
 void SettingsStore::Flush() {
     requireReadable();
+    const QList<Change> changes = std::exchange(m_pending, {});
+#ifdef Q_OS_WIN
+    for (const Change& change : changes)
+        apply(*m_settings, change.key, change.value);
     m_settings->sync();
     if (m_settings->status() != QSettings::NoError)
         throw AppError(
             QStringLiteral("No se pudieron guardar las posiciones en \"%1\"").arg(location()));
+#else
+    // QSettings never writes the store's file itself: its save does not notice a failed last
+    // write (a full disk), and would leave the file cut short. Qt's own INI text is made in a
+    // scratch file, read back whole to be sure of it, and written through the safe write.
+    // The lock QSettings itself takes on the file, so that another copy of the program does
+    // not write between this read and the write below.
+    QDir().mkpath(QFileInfo(location()).absolutePath()); // a first save makes the folder
+    QLockFile lock(location() + QStringLiteral(".lock"));
+    lock.tryLock(5000);
+    m_settings->sync(); // nothing pending here, so this only reads what is on disk now
+    const QString failed = QStringLiteral("No se pudieron guardar las posiciones en «%1»: %2. "
+                                          "Las posiciones guardadas antes quedan como estaban.");
+    QTemporaryDir scratch;
+    if (!scratch.isValid())
+        throw AppError(failed.arg(location(), QStringLiteral("no se pudo crear una carpeta "
+                                                             "temporal")));
+    QMap<QString, QVariant> keys;
+    QByteArray text;
+    {
+        QSettings draft(scratch.filePath(QStringLiteral("draft.conf")), QSettings::IniFormat);
+        for (const QString& key : m_settings->allKeys())
+            draft.setValue(key, m_settings->value(key));
+        for (const Change& change : changes)
+            apply(draft, change.key, change.value);
+        for (const QString& key : draft.allKeys())
+            keys.insert(key, draft.value(key));
+        draft.sync();
+        QFile file(draft.fileName());
+        if (draft.status() != QSettings::NoError || !file.open(QIODevice::ReadOnly))
+            throw AppError(
+                failed.arg(location(), QStringLiteral("no hay espacio para prepararlas")));
+        text = file.readAll();
+    }
+    const QString copy = scratch.filePath(QStringLiteral("check.conf"));
+    SafeWrite::writeFile(copy, text);
+    if (!holdsExactly(QSettings(copy, QSettings::IniFormat), keys))
+        throw AppError(failed.arg(location(), QStringLiteral("no hay espacio para prepararlas")));
+    SafeWrite::writeFile(location(), text);
+    m_settings->sync(); // reads the new file
+#endif
 }
 
 QString SettingsStore::location() const {
