@@ -3,8 +3,10 @@
 // stops; here it follows every keystroke). One frame is 16 ms.
 #include "BodyEditor.h"
 #include "DocumentoFrame.h"
+#include "FitCheck.h"
 #include "FitWatcher.h"
 #include "Fonts.h"
+#include "FormTemplate.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -48,6 +50,27 @@ void BM_KeystrokeWithFitCheck(benchmark::State& state) {
     state.counters["words"] = panel.LblPal->text().toInt();
 }
 BENCHMARK(BM_KeystrokeWithFitCheck)->Unit(benchmark::kMillisecond);
+
+// A recipient's box filled by one value: words that fill it and run on (the full box), or a
+// single word of as many characters (a value that was never meant as text). Both should cost
+// what the box holds, not the value's length.
+void BM_FieldOfOneValue(benchmark::State& state, bool oneWord) {
+    const qsizetype length = state.range(0);
+    const QString value =
+        oneWord ? QString(length, QLatin1Char('W')) : QStringLiteral("Juan ").repeated(length / 5);
+    FormTemplate form = FormTemplate::forKind(DocumentKind::CartaDocumentoCA);
+    form.setMemoText(u"DestinatarioT", value);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FitCheck::check(form));
+}
+BENCHMARK_CAPTURE(BM_FieldOfOneValue, words, false)
+    ->Arg(4'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FieldOfOneValue, one_word, true)
+    ->Arg(4'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextBlock>
+#include <cmath>
 
 using namespace textbox;
 
@@ -59,6 +60,80 @@ private:
     const QChar* m_lastEnd = nullptr;
 };
 
+// A paragraph as it is laid out: each word too long for any line to show whole (a value of
+// thousands of letters without a space) kept only to the part that can show, so that a huge
+// value costs what a full box costs. Positions in the laid-out text lead back to the
+// paragraph's.
+class ShownParagraph {
+public:
+    // `keepChars`: the most characters of one word a line can show; `alignment` says which of
+    // them show (the start, the middle or the end).
+    ShownParagraph(const QString& paragraph, qsizetype keepChars, Qt::Alignment alignment) {
+        qsizetype copied = 0;
+        for (qsizetype i = 0; i < paragraph.size();) {
+            if (paragraph[i].isSpace()) {
+                ++i;
+                continue;
+            }
+            qsizetype end = i;
+            while (end < paragraph.size() && !paragraph[end].isSpace())
+                ++end;
+            if (end - i > keepChars) {
+                qsizetype from = i, keep = keepChars;
+                if (alignment & Qt::AlignRight) {
+                    from = end - keep;
+                } else if (alignment & Qt::AlignHCenter) {
+                    keep += (end - i - keep) % 2; // the middle kept exactly in the middle
+                    from = i + (end - i - keep) / 2;
+                }
+                // Never half a surrogate pair.
+                if (from > i && paragraph[from].isLowSurrogate())
+                    ++from;
+                qsizetype to = qMin(end, from + keep);
+                if (to < end && paragraph[to].isLowSurrogate())
+                    ++to;
+                if (m_text.isEmpty())
+                    m_text.reserve(paragraph.size() / 2);
+                m_text += QStringView(paragraph).sliced(copied, i - copied);
+                m_words.push_back({m_text.size(), to - from, i, end - i});
+                m_text += QStringView(paragraph).sliced(from, to - from);
+                copied = end;
+            }
+            i = end;
+        }
+        if (m_words.empty())
+            m_text = paragraph;
+        else
+            m_text += QStringView(paragraph).sliced(copied);
+    }
+
+    const QString& text() const { return m_text; }
+
+    // The paragraph's position for `at` in the laid-out text, at a word's edge or between
+    // words.
+    qsizetype original(qsizetype at) const {
+        qsizetype shift = 0;
+        for (const Shortened& word : m_words) {
+            if (at < word.start)
+                break;
+            if (at <= word.start + word.length)
+                return at == word.start ? word.originalStart
+                                        : word.originalStart + word.originalLength -
+                                              (word.start + word.length - at);
+            shift = word.originalStart + word.originalLength - (word.start + word.length);
+        }
+        return at + shift;
+    }
+
+private:
+    struct Shortened {
+        qsizetype start, length;                 // in the laid-out text
+        qsizetype originalStart, originalLength; // in the paragraph
+    };
+    QString m_text;
+    std::vector<Shortened> m_words;
+};
+
 } // namespace
 
 MemoText::MemoText(const FormObject& memo, double width, double height, QPaintDevice* device) {
@@ -69,6 +144,10 @@ MemoText::MemoText(const FormObject& memo, double width, double height, QPaintDe
     const double innerWidth = width - 2 * kInsetX;
     const auto shows = [&](double y) { return y + ascent <= height + kTolerance; };
     LostWords lost(m_lost);
+    // No glyph of a typeface for letters is narrower than a twentieth of its height: a word
+    // of more characters than that fills a line is cut at the box's edge whatever it holds.
+    const qsizetype keepChars =
+        qsizetype(std::ceil(qMax(innerWidth, 0.0) / (metrics.height() / 20))) + 2;
     const QStringList paragraphs = memo.text.split(QLatin1Char('\n'));
     double y = kInsetY;
     // A one-line caption of the form whose font is taller than its box (a heading in a 4 mm
@@ -81,6 +160,7 @@ MemoText::MemoText(const FormObject& memo, double width, double height, QPaintDe
     }
     for (qsizetype n = 0; n < paragraphs.size(); ++n) {
         const QString& paragraph = paragraphs[n];
+        const ShownParagraph shown(paragraph, keepChars, memo.alignment);
         lost.startText();
         if (!shows(y)) {
             for (qsizetype rest = n; rest < paragraphs.size(); ++rest) {
@@ -89,7 +169,7 @@ MemoText::MemoText(const FormObject& memo, double width, double height, QPaintDe
             }
             break;
         }
-        auto layout = std::make_unique<QTextLayout>(paragraph, font, device);
+        auto layout = std::make_unique<QTextLayout>(shown.text(), font, device);
         layout->setCacheEnabled(true); // drawn right after: keep the shaped glyphs
         QTextOption option;
         option.setWrapMode(QTextOption::WordWrap);
@@ -99,7 +179,7 @@ MemoText::MemoText(const FormObject& memo, double width, double height, QPaintDe
         qsizetype laidOut = 0; // the paragraph's characters on the lines that show
         for (;;) {
             if (laidOut > 0 && !shows(y)) {
-                lost.add(paragraph, laidOut, paragraph.size());
+                lost.add(paragraph, shown.original(laidOut), paragraph.size());
                 break;
             }
             QTextLine line = layout->createLine();
@@ -127,24 +207,25 @@ MemoText::MemoText(const FormObject& memo, double width, double height, QPaintDe
             const QTextLine line = layout->lineAt(number);
             const qsizetype start = line.textStart();
             const qsizetype end = start + line.textLength();
+            const QString& text = shown.text();
             const auto edge = [&](qsizetype at) {
-                return line.x() + metrics.horizontalAdvance(paragraph.mid(start, at - start));
+                return line.x() + metrics.horizontalAdvance(text.mid(start, at - start));
             };
             for (qsizetype i = start; i < end;) {
-                if (paragraph[i].isSpace()) {
+                if (text[i].isSpace()) {
                     ++i;
                     continue;
                 }
                 qsizetype wordEnd = i;
-                while (wordEnd < end && !paragraph[wordEnd].isSpace())
+                while (wordEnd < end && !text[wordEnd].isSpace())
                     ++wordEnd;
                 if (edge(i) < -kTolerance || edge(wordEnd) > width + kTolerance)
-                    lost.add(paragraph, i, wordEnd);
+                    lost.add(paragraph, shown.original(i), shown.original(wordEnd));
                 i = wordEnd;
             }
         }
         m_paragraphs.push_back(std::move(layout));
-        if (laidOut < paragraph.size() && laidOut > 0) {
+        if (laidOut < shown.text().size() && laidOut > 0) {
             for (qsizetype rest = n + 1; rest < paragraphs.size(); ++rest) {
                 lost.startText();
                 lost.add(paragraphs[rest], 0, paragraphs[rest].size());

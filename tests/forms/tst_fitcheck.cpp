@@ -5,6 +5,7 @@
 #include "Filling.h"
 #include "FitCheck.h"
 #include "Fonts.h"
+#include "FormRenderer.h"
 #include "FormTemplate.h"
 #include "PdfBook.h"
 
@@ -212,6 +213,40 @@ private slots:
         QCOMPARE(losses.size(), 1);
         QVERIFY(losses[0].lost.words > 7900);
         QCOMPARE(losses[0].lost.firstWords.size(), LostText::kFirstWords);
+    }
+
+    // A word of hundreds of thousands of letters prints and is reported as one that merely
+    // overflows its box does: the same page, the same words lost; the text after it still
+    // shows on the next line.
+    void aHugeWordPrintsAsAnOverflowingOne_data() {
+        QTest::addColumn<int>("alignment");
+        QTest::newRow("left") << int(Qt::AlignLeft);
+        QTest::newRow("centred") << int(Qt::AlignHCenter);
+        QTest::newRow("right") << int(Qt::AlignRight);
+    }
+    void aHugeWordPrintsAsAnOverflowingOne() {
+        QFETCH(int, alignment);
+        const auto formWith = [&](const QString& word) {
+            FormTemplate form = FormTemplate::forKind(DocumentKind::CartaDocumentoCA);
+            form.setMemoText(u"DestinatarioT",
+                             QStringLiteral("INICIO ") + word + QStringLiteral(" FIN"));
+            FormObject* memo = form.find(u"DestinatarioT");
+            memo->alignment = Qt::Alignment(alignment);
+            memo->Height *= 4; // room for three lines
+            form.MuestraFondo(false);
+            return form;
+        };
+        const FormTemplate overflowing = formWith(QString(400, 'W'));
+        const FormTemplate huge = formWith(QString(300000, 'W'));
+        QCOMPARE(FormRenderer::renderImage(huge, 100), FormRenderer::renderImage(overflowing, 100));
+        const QList<FitCheck::Loss> hugeLosses = FitCheck::check(huge);
+        const QList<FitCheck::Loss> overflowingLosses = FitCheck::check(overflowing);
+        QCOMPARE(hugeLosses.size(), 1);
+        QCOMPARE(overflowingLosses.size(), 1);
+        QCOMPARE(hugeLosses[0].lost.words, 1);
+        QCOMPARE(overflowingLosses[0].lost.words, 1);
+        QCOMPARE(hugeLosses[0].lost.firstWords, QStringList{QString(300000, 'W')});
+        QVERIFY(wordsOnPage(huge).contains("FIN"));
     }
 
     void describesWhatIsLost() {
