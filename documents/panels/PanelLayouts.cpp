@@ -290,7 +290,7 @@ PanelLayout telegrama() {
         122,
         40,
         "BtnJustify",
-        "Alineación a la iquierda",
+        "Alineación a la izquierda",
         "Alineación a la derecha",
         "-----",
         kLightRed,

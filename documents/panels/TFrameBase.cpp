@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -97,6 +98,10 @@ TFrameBase::TFrameBase(DocumentKind kind, QWidget* parent)
     setWidgetResizable(false);
 
     setWordCountLook(m_layout.initialWordCount, m_layout.initialWordColour);
+    // The font boxes show, from the first moment, what the first character typed will be.
+    FUpdating = true;
+    showTargetFont();
+    FUpdating = false;
 }
 
 void TFrameBase::createFields() {
@@ -200,6 +205,10 @@ void TFrameBase::createToolbar() {
     FontName->setGeometry(QRect(
         QPoint(left["FontName"], (kToolbarHeight - kFontNameSize.height()) / 2), kFontNameSize));
     FontName->setEditText(QStringLiteral("FrankRuehl"));
+    // The wheel turns the boxes only once they have the focus; passing over them, it scrolls
+    // the panel.
+    FontName->setFocusPolicy(Qt::StrongFocus);
+    FontName->installEventFilter(this);
     connect(FontName, &QFontComboBox::activated, this, &TFrameBase::FontNameChange);
 
     FontSize = new QSpinBox(RzToolbar1);
@@ -208,6 +217,8 @@ void TFrameBase::createToolbar() {
     FontSize->setRange(1, INT_MAX);
     FontSize->setValue(9);
     FontSize->setAlignment(Qt::AlignRight);
+    FontSize->setFocusPolicy(Qt::StrongFocus);
+    FontSize->installEventFilter(this);
     FontSize->setGeometry(
         QRect(QPoint(left["FontSize"], (kToolbarHeight - kFontSizeBoxSize.height()) / 2),
               kFontSizeBoxSize));
@@ -265,6 +276,17 @@ void TFrameBase::createEditor() {
     connect(Editor, &QTextEdit::textChanged, this, &TFrameBase::EditorChange);
     connect(Editor, &QTextEdit::cursorPositionChanged, this, &TFrameBase::EditorSelectionChange);
     connect(Editor, &QTextEdit::selectionChanged, this, &TFrameBase::EditorSelectionChange);
+
+    // The word processor's keys for the three styles, while the body has the focus; the
+    // buttons follow as for a click.
+    const std::pair<QKeySequence::StandardKey, QToolButton*> styleKeys[] = {
+        {QKeySequence::Bold, BoldBtn},
+        {QKeySequence::Italic, ItalicBtn},
+        {QKeySequence::Underline, UnderlineBtn}};
+    for (const auto& [key, button] : styleKeys) {
+        auto* shortcut = new QShortcut(key, Editor, nullptr, nullptr, Qt::WidgetShortcut);
+        connect(shortcut, &QShortcut::activated, button, &QToolButton::click);
+    }
 }
 
 void TFrameBase::setTabOrder() {
@@ -386,21 +408,25 @@ void TFrameBase::EditorSelectionChange() {
         ~Reset() { flag = false; }
     } reset{FUpdating};
 
-    const QTextCharFormat format = CurrentAttributes();
-    const QFont font = format.font().resolve(Editor->document()->defaultFont());
+    const QFont font = showTargetFont();
     BoldBtn->setChecked(font.bold());
     ItalicBtn->setChecked(font.italic());
     UnderlineBtn->setChecked(font.underline());
-    // Text sized in pixels (pasted from a web page) shows its size in points too.
-    const double points = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 0.75;
-    FontSize->setValue(int(points));
-    FontName->setEditText(font.family());
 
     const int tag = alignmentTag(Editor->textCursor().blockFormat().alignment());
     const QToolButton* pressed = QList<QToolButton*>{BtnLeft, BtnRight, BtnCenter, BtnJustify}[tag];
     for (QToolButton* b : {BtnLeft, BtnRight, BtnCenter, BtnJustify})
         b->setChecked(b == pressed);
     FocusEditor();
+}
+
+QFont TFrameBase::showTargetFont() {
+    const QFont font = CurrentAttributes().font().resolve(Editor->document()->defaultFont());
+    // Text sized in pixels (pasted from a web page) shows its size in points too.
+    const double points = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 0.75;
+    FontSize->setValue(int(points));
+    FontName->setEditText(font.family());
+    return font;
 }
 
 void TFrameBase::FocusEditor() {
@@ -453,6 +479,15 @@ void TFrameBase::wheelEvent(QWheelEvent* event) {
     QScrollBar* bar = verticalScrollBar();
     bar->setValue(bar->value() - event->angleDelta().y());
     event->accept();
+}
+
+bool TFrameBase::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Wheel && (watched == FontName || watched == FontSize) &&
+        !static_cast<QWidget*>(watched)->hasFocus()) {
+        wheelEvent(static_cast<QWheelEvent*>(event));
+        return true;
+    }
+    return QScrollArea::eventFilter(watched, event);
 }
 
 void TFrameBase::commitTypedInput() {

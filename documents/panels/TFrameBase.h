@@ -81,6 +81,7 @@ public slots:
 
 protected:
     void wheelEvent(QWheelEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createFields();
@@ -95,6 +96,8 @@ private:
     void applyToTarget(const QTextCharFormat& format);
     void writeStyle(QFont::Weight weight, bool italic, bool underline);
     void FocusEditor();
+    // Puts the target's font and whole size in points into the font boxes; returns the font.
+    QFont showTargetFont();
     void setWordCountLook(const QString& caption, const QColor& colour);
 
     Document* m_document;

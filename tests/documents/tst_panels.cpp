@@ -519,18 +519,26 @@ private slots:
         QTest::addColumn<QColor>("colour");
         QTest::addColumn<QString>("justifyName");
         QTest::addColumn<QString>("leftHint");
+        // The font boxes show what the first character typed will be: the body's default
+        // font, Tahoma 10 on the Correo Argentino panel, Arial 8 on the others.
+        QTest::addColumn<QString>("fontName");
+        QTest::addColumn<int>("fontSize");
         QTest::newRow("telegram") << DocumentKind::Telegrama << "-----" << QColor(255, 128, 128)
                                   << "BtnJustify"
-                                  << "Alineación a la iquierda";
+                                  << "Alineación a la izquierda"
+                                  << "Arial" << 8;
         QTest::newRow("correo") << DocumentKind::CartaDocumentoCA << "--" << QColor(255, 128, 128)
                                 << "BtnJustify"
-                                << "Alineado a la izquierda";
+                                << "Alineado a la izquierda"
+                                << "Tahoma" << 10;
         QTest::newRow("oca") << DocumentKind::CartaDocumentoOCA << "--" << QColor(64, 128, 128)
                              << "BtnJust"
-                             << "Alineación a la izquierda";
+                             << "Alineación a la izquierda"
+                             << "Arial" << 8;
         QTest::newRow("andreani") << DocumentKind::CartaDocumentoAndreani << "--"
                                   << QColor(255, 128, 128) << "BtnJust"
-                                  << "Alineación a la izquierda";
+                                  << "Alineación a la izquierda"
+                                  << "Arial" << 8;
     }
     void startsEmptyWithItsInitialLook() {
         QFETCH(DocumentKind, kind);
@@ -538,6 +546,8 @@ private slots:
         QFETCH(QColor, colour);
         QFETCH(QString, justifyName);
         QFETCH(QString, leftHint);
+        QFETCH(QString, fontName);
+        QFETCH(int, fontSize);
         const auto panel = makePanel(kind);
         QCOMPARE(panel->LblPal->text(), caption);
         QCOMPARE(labelColour(panel->LblPal), colour);
@@ -545,8 +555,8 @@ private slots:
         QCOMPARE(panel->LblPalEt->text(), QString("Palabras Redactadas"));
         QCOMPARE(panel->BtnJustify->objectName(), justifyName);
         QCOMPARE(panel->BtnLeft->toolTip(), leftHint);
-        QCOMPARE(panel->FontName->currentText(), QString("FrankRuehl"));
-        QCOMPARE(panel->FontSize->value(), 9);
+        QCOMPARE(panel->FontName->currentText(), fontName);
+        QCOMPARE(panel->FontSize->value(), fontSize);
         for (QToolButton* b : panel->RzToolbar1->findChildren<QToolButton*>()) {
             QVERIFY2(!b->isChecked(), qPrintable(b->objectName()));
             QVERIFY2(!b->icon().isNull(), qPrintable(b->objectName()));
