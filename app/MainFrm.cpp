@@ -88,8 +88,11 @@ void TfrmMain::setDialogs(TfrmSelEmpresa* dialog, TfrmAbout* box) {
 
 QAction* TfrmMain::addCommand(const QString& name, void (TfrmMain::*handler)()) {
     const CommandInfo& command = commandInfo(name);
-    auto* action = new QAction(commandIcon(command), command.caption, this);
+    auto* action = new QAction(commandIcon(command), command.menuText, this);
     action->setObjectName(command.name);
+    action->setIconText(command.caption);
+    if (!command.shortcut.isEmpty())
+        action->setShortcut(QKeySequence(command.shortcut, QKeySequence::PortableText));
     action->setToolTip(hintText(command.hint));
     action->setStatusTip(hintText(command.hint));
     action->setProperty("category", command.category);
@@ -125,6 +128,8 @@ void TfrmMain::createCommands() {
     addCommand(QStringLiteral("ActSoporte"), &TfrmMain::ActSoporteExecute);
     addCommand(QStringLiteral("ActNovedades"), &TfrmMain::ActNovedadesExecute);
     addCommand(QStringLiteral("actionMerge"), &TfrmMain::openMergeDialog);
+    addCommand(QStringLiteral("actionUndo"), &TfrmMain::undoInFocusedText);
+    addCommand(QStringLiteral("actionRedo"), &TfrmMain::redoInFocusedText);
     for (const char* form :
          {"ActTelegrama", "ActCartaDocumento", "ActOCACartaDoc", "ActAndreaniCartaDoc"})
         m_commands.value(QString::fromLatin1(form))->setCheckable(true);
@@ -137,13 +142,13 @@ void TfrmMain::createMenus() {
         menu->addAction(m_commands.value(QString::fromLatin1(name)));
     };
 
-    QMenu* file = bar->addMenu(QStringLiteral("Archivo"));
+    QMenu* file = bar->addMenu(QStringLiteral("&Archivo"));
     add(file, "ActAbrir");
     add(file, "ActGuardar");
     add(file, "ActImprimirSinFondo");
     add(file, "Imprimir");
     QMenu* exportMenu =
-        file->addMenu(QIcon(ImageList::path(ImageList::kMenu16, 5)), QStringLiteral("Exportar"));
+        file->addMenu(QIcon(ImageList::path(ImageList::kMenu16, 5)), QStringLiteral("&Exportar"));
     add(exportMenu, "ActExportPDF");
     add(exportMenu, "ActExportPDFFondo");
     add(file, "actionMerge");
@@ -152,22 +157,25 @@ void TfrmMain::createMenus() {
     file->addSeparator();
     add(file, "Salir");
 
-    QMenu* forms = bar->addMenu(QStringLiteral("Formulario"));
+    QMenu* forms = bar->addMenu(QStringLiteral("&Formulario"));
     for (const char* name :
          {"ActTelegrama", "ActCartaDocumento", "ActOCACartaDoc", "ActAndreaniCartaDoc"})
         add(forms, name);
 
-    QMenu* edit = bar->addMenu(QStringLiteral("Editar"));
+    QMenu* edit = bar->addMenu(QStringLiteral("&Editar"));
+    add(edit, "actionUndo");
+    add(edit, "actionRedo");
+    edit->addSeparator();
     for (const char* name : {"ActCopy", "ActCut", "ActPaste"})
         add(edit, name);
 
-    QMenu* help = bar->addMenu(QStringLiteral("Ayuda"));
+    QMenu* help = bar->addMenu(QStringLiteral("A&yuda"));
     add(help, "ActVerCodPostal");
     help->addSeparator();
     add(help, "ActSoporte");
     add(help, "ActNovedades");
     // The Correo Argentino form's current field positions, as text for the clipboard.
-    MnCopiaReg = help->addAction(QStringLiteral("Copia Reg"));
+    MnCopiaReg = help->addAction(QStringLiteral("Copia &Reg"));
     MnCopiaReg->setObjectName(QStringLiteral("MnCopiaReg"));
     connect(MnCopiaReg, &QAction::triggered, this,
             [this] { runGuarded(m_prompter, [this] { MnCopiaRegClick(); }); });
@@ -286,7 +294,7 @@ TFrameBase* TfrmMain::panel(DocumentKind kind) {
 void TfrmMain::createWelcomeTab() {
     auto picture = [this](const char* name, const char* commandName, int pictureIndex) {
         QAction* action = m_commands.value(QString::fromLatin1(commandName));
-        auto* button = new QPushButton(action->text(), TabBienvenido);
+        auto* button = new QPushButton(action->iconText(), TabBienvenido);
         button->setObjectName(QString::fromLatin1(name));
         button->setGeometry(0, 3, 142, 142);
         button->setIcon(ImageList::icon(ImageList::kPictures128, pictureIndex));
@@ -495,9 +503,9 @@ namespace {
 
 // The text-entry control that has the focus: a field, the date, the size box or the body.
 // The font list and every button are none.
-enum class ClipboardAction { Copy, Cut, Paste };
+enum class TextCommand { Copy, Cut, Paste, Undo, Redo };
 
-void onFocusedText(ClipboardAction what) {
+void onFocusedText(TextCommand what) {
     QWidget* focus = QApplication::focusWidget();
     if (!focus)
         return;
@@ -506,28 +514,64 @@ void onFocusedText(ClipboardAction what) {
     if (auto* line = qobject_cast<QLineEdit*>(focus)) {
         if (qobject_cast<QComboBox*>(line->parentWidget()))
             return;
-        what == ClipboardAction::Copy  ? line->copy()
-        : what == ClipboardAction::Cut ? line->cut()
-                                       : line->paste();
+        switch (what) {
+        case TextCommand::Copy:
+            line->copy();
+            break;
+        case TextCommand::Cut:
+            line->cut();
+            break;
+        case TextCommand::Paste:
+            line->paste();
+            break;
+        case TextCommand::Undo:
+            line->undo();
+            break;
+        case TextCommand::Redo:
+            line->redo();
+            break;
+        }
     } else if (auto* text = qobject_cast<QTextEdit*>(focus)) {
-        what == ClipboardAction::Copy  ? text->copy()
-        : what == ClipboardAction::Cut ? text->cut()
-                                       : text->paste();
+        switch (what) {
+        case TextCommand::Copy:
+            text->copy();
+            break;
+        case TextCommand::Cut:
+            text->cut();
+            break;
+        case TextCommand::Paste:
+            text->paste();
+            break;
+        case TextCommand::Undo:
+            text->undo();
+            break;
+        case TextCommand::Redo:
+            text->redo();
+            break;
+        }
     }
 }
 
 } // namespace
 
 void TfrmMain::ActCopyExecute() {
-    onFocusedText(ClipboardAction::Copy);
+    onFocusedText(TextCommand::Copy);
 }
 
 void TfrmMain::ActCutExecute() {
-    onFocusedText(ClipboardAction::Cut);
+    onFocusedText(TextCommand::Cut);
 }
 
 void TfrmMain::ActPasteExecute() {
-    onFocusedText(ClipboardAction::Paste);
+    onFocusedText(TextCommand::Paste);
+}
+
+void TfrmMain::undoInFocusedText() {
+    onFocusedText(TextCommand::Undo);
+}
+
+void TfrmMain::redoInFocusedText() {
+    onFocusedText(TextCommand::Redo);
 }
 
 void TfrmMain::SalirExecute() {

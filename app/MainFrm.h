@@ -109,6 +109,9 @@ public:
     void ActCopyExecute();
     void ActCutExecute();
     void ActPasteExecute();
+    // Deshacer and Rehacer: in the field or the letter that has the focus.
+    void undoInFocusedText();
+    void redoInFocusedText();
     void SalirExecute();
     void ActVerCodPostalExecute();
     void ActSoporteExecute();

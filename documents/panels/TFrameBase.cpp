@@ -10,6 +10,7 @@
 
 #include <QDesktopServices>
 #include <QFontComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -125,6 +126,7 @@ void TFrameBase::createFields() {
                     });
         }
         edit->setObjectName(field.name);
+        edit->installEventFilter(this);
         edit->setGeometry(place->rect);
         edit->setFont(place->font.isSet() ? place->font.toFont() : m_layout.fieldFont.toFont());
     }
@@ -273,6 +275,7 @@ void TFrameBase::createEditor() {
     // A loaded file brings a body of its own, read apart and laid out once, here.
     connect(m_document, &Document::bodyReplaced, Editor,
             [this] { Editor->setDocument(m_document->body()); });
+    Editor->installEventFilter(this);
     connect(Editor, &QTextEdit::textChanged, this, &TFrameBase::EditorChange);
     connect(Editor, &QTextEdit::cursorPositionChanged, this, &TFrameBase::EditorSelectionChange);
     connect(Editor, &QTextEdit::selectionChanged, this, &TFrameBase::EditorSelectionChange);
@@ -482,6 +485,14 @@ void TFrameBase::wheelEvent(QWheelEvent* event) {
 }
 
 bool TFrameBase::eventFilter(QObject* watched, QEvent* event) {
+    // An Alt chord is a command (a menu's access key) and never types into a field or the
+    // letter, also where no command takes it. AltGr, which types characters, is no Alt.
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->modifiers() & Qt::AltModifier) && !(key->modifiers() & Qt::ControlModifier) &&
+            !key->text().isEmpty())
+            return true;
+    }
     if (event->type() == QEvent::Wheel && (watched == FontName || watched == FontSize) &&
         !static_cast<QWidget*>(watched)->hasFocus()) {
         wheelEvent(static_cast<QWheelEvent*>(event));

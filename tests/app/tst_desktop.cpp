@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
 #include <QRegularExpression>
@@ -150,6 +151,72 @@ private slots:
         QVERIFY(main->isVisible());
         if (what == "file" || what == "pdf" || what == "merge")
             main->command("ActCartaDocumento")->trigger();
+    }
+
+    // With the keyboard in a field of the letter, Alt and a menu's access key open that menu.
+    void accessKeysOpenTheirMenus_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("menu");
+        QTest::newRow("Alt+A") << int(Qt::Key_A) << "&Archivo";
+        QTest::newRow("Alt+F") << int(Qt::Key_F) << "&Formulario";
+        QTest::newRow("Alt+E") << int(Qt::Key_E) << "&Editar";
+        QTest::newRow("Alt+Y") << int(Qt::Key_Y) << "A&yuda";
+    }
+    void accessKeysOpenTheirMenus() {
+        QFETCH(int, key);
+        QFETCH(QString, menu);
+        main->command("ActCartaDocumento")->trigger();
+        QWidget* field = main->findChild<QWidget*>("Edit2");
+        QVERIFY(field);
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main.get()));
+        field->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), field);
+        QTest::keyClick(field, Qt::Key(key), Qt::AltModifier);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(popup);
+        QCOMPARE(popup->menuAction()->text(), menu);
+        QTest::keyClick(popup, Qt::Key_Escape);
+        QTest::keyClick(QApplication::activePopupWidget() ? QApplication::activePopupWidget()
+                                                          : main.get(),
+                        Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        main->command("ActCartaDocumento")->trigger();
+    }
+
+    // The commands' shortcuts, pressed with the keyboard in the letter, open what the command
+    // opens; the menus show them.
+    void shortcutsRunTheirCommands_data() {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("Ctrl+O") << "Ctrl+O"
+                                << "Levantar datos de formulario";
+        QTest::newRow("Ctrl+S") << "Ctrl+S"
+                                << "Salvar datos de formulario";
+        QTest::newRow("Ctrl+E") << "Ctrl+E"
+                                << "Exportar a PDF";
+        QTest::newRow("Ctrl+Q") << "Ctrl+Q"
+                                << "Confirmar";
+    }
+    void shortcutsRunTheirCommands() {
+        QFETCH(QString, keys);
+        QFETCH(QString, title);
+        main->command("ActCartaDocumento")->trigger();
+        QWidget* editor = main->findChild<QWidget*>("Editor");
+        QVERIFY(editor);
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main.get()));
+        editor->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), editor);
+        const QKeySequence sequence(keys);
+        const QKeyCombination combination = sequence[0];
+        QCOMPARE(titleOfModal([&] {
+                     QTest::keyClick(editor, combination.key(), combination.keyboardModifiers());
+                 }),
+                 title);
+        QVERIFY(main->isVisible());
+        main->command("ActCartaDocumento")->trigger();
     }
 
     void cleanupTestCase() {

@@ -97,113 +97,148 @@ private slots:
         for (QAction* menu : program.main->menuBar()->actions())
             menus << menu->text() + ": " + entries(menu->menu());
         QCOMPARE(menus, (QStringList{
-                            "Archivo: Abrir, Guardar, Imprimir (sin fondo), Imprimir  (con fondo), "
-                            "Exportar [Exportar PDF, Exportar PDF (con fondo)], Combinar "
-                            "correspondencia…, —, Fija márgenes, —, Salir",
-                            "Formulario: Telegrama Ley 23.789, Carta Documento C. Argentino, Carta "
-                            "Documento (OCA), Carta Documento Andreani",
-                            "Editar: Copiar, Cortar, Pegar",
-                            "Ayuda: Verificar Código Postal ( Link a un web ), —, Soporte, "
-                            "Novedades, Copia Reg, Acerca de ...",
+                            "&Archivo: &Abrir, &Guardar, &Imprimir (sin fondo), Imprimir  (con "
+                            "&fondo), &Exportar [Exportar &PDF, Exportar PDF (&con fondo)], "
+                            "&Combinar correspondencia…, —, Fija &márgenes, —, &Salir",
+                            "&Formulario: &Telegrama Ley 23.789, &Carta Documento C. Argentino, "
+                            "Carta Documento (&OCA), Carta Documento &Andreani",
+                            "&Editar: &Deshacer, &Rehacer, —, &Copiar, Cor&tar, &Pegar",
+                            "A&yuda: &Verificar Código Postal ( Link a un web ), —, &Soporte, "
+                            "&Novedades, Copia &Reg, &Acerca de ...",
                         }));
+        // Every menu's access keys are its own: no two entries share one.
+        const auto accessKey = [](const QString& text) {
+            const qsizetype at = text.indexOf('&');
+            return at < 0 ? QChar() : text.at(at + 1).toLower();
+        };
+        std::function<void(QMenu*)> uniqueKeys = [&](QMenu* menu) {
+            QSet<QChar> keys;
+            for (QAction* entry : menu->actions()) {
+                if (entry->isSeparator())
+                    continue;
+                const QChar key = accessKey(entry->text());
+                QVERIFY2(!key.isNull() && !keys.contains(key), qPrintable(entry->text()));
+                keys.insert(key);
+                if (entry->menu())
+                    uniqueKeys(entry->menu());
+            }
+        };
+        QSet<QChar> topKeys;
+        for (QAction* menu : program.main->menuBar()->actions()) {
+            QVERIFY(!topKeys.contains(accessKey(menu->text())));
+            topKeys.insert(accessKey(menu->text()));
+            uniqueKeys(menu->menu());
+        }
+        const QStringList withoutIcons = {"actionUndo", "actionRedo"};
         for (QAction* menu : program.main->menuBar()->actions())
             for (QAction* entry : menu->menu()->actions())
                 QVERIFY2(entry->isSeparator() || entry == program.main->MnCopiaReg ||
-                             !entry->icon().isNull(),
+                             withoutIcons.contains(entry->objectName()) || !entry->icon().isNull(),
                          qPrintable(entry->text()));
     }
 
     // Every command as the user meets it: its caption on its menu entry, the menu it stands in
     // (the command's category; "Asociar archivos…" stands in none), its hint (with its lone
-    // line breaks) in the status line and on its toolbar button, its icon, and no shortcut.
+    // line breaks) in the status line and on its toolbar button, its icon, and its keyboard
+    // shortcut.
     void commandsCarryTheirTexts_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("menu"); // empty: on no menu
         QTest::addColumn<QString>("hint");
         QTest::addColumn<bool>("icon");
+        QTest::addColumn<QString>("shortcut"); // as QKeySequence writes it; empty: none
         const QString printHint = "Generar documento impreso";
         const QString copyHint = "Generar copia del formulario PNG, PDF o JPG";
         QTest::newRow("ActCopy") << "ActCopy"
                                  << "Copiar"
                                  << "Editar"
-                                 << "" << true;
+                                 << "" << true << "Ctrl+C";
         QTest::newRow("ActPaste") << "ActPaste"
                                   << "Pegar"
                                   << "Editar"
-                                  << "" << true;
+                                  << "" << true << "Ctrl+V";
         QTest::newRow("ActCut") << "ActCut"
                                 << "Cortar"
                                 << "Editar"
-                                << "" << true;
+                                << "" << true << "Ctrl+X";
         QTest::newRow("Imprimir") << "Imprimir"
                                   << "Imprimir  (con fondo)"
-                                  << "Archivo" << printHint << true;
+                                  << "Archivo" << printHint << true << "Ctrl+Shift+P";
         QTest::newRow("Salir") << "Salir"
                                << "Salir"
                                << "Archivo"
-                               << "" << true;
+                               << "" << true << "Ctrl+Q";
         QTest::newRow("ActImprimirSinFondo")
             << "ActImprimirSinFondo"
             << "Imprimir (sin fondo)"
             << "Archivo"
-            << "Generar documento impreso, \nsolo campos sin el fonto.\n\nPara formatos "
+            << "Generar documento impreso, \nsolo campos sin el fondo.\n\nPara formatos "
                "preimpresos"
-            << true;
+            << true << "Ctrl+P";
         QTest::newRow("ActAbrir") << "ActAbrir"
                                   << "Abrir"
                                   << "Archivo"
-                                  << "Archivo valores de campos previamente alamacenados" << true;
+                                  << "Archivo valores de campos previamente almacenados" << true
+                                  << "Ctrl+O";
         QTest::newRow("ActGuardar") << "ActGuardar"
                                     << "Guardar"
                                     << "Archivo"
-                                    << "Almacenar valor de los campos escritos" << true;
+                                    << "Almacenar valor de los campos escritos" << true << "Ctrl+S";
         QTest::newRow("ActExportPDF") << "ActExportPDF"
                                       << "Exportar PDF"
-                                      << "Archivo" << copyHint << true;
+                                      << "Archivo" << copyHint << true << "Ctrl+E";
         QTest::newRow("ActCartaDocumento") << "ActCartaDocumento"
                                            << "Carta Documento C. Argentino"
                                            << "Formulario"
-                                           << "Carta Documento Correo Argenitino" << true;
+                                           << "Carta Documento Correo Argentino" << true << "";
         QTest::newRow("ActTelegrama") << "ActTelegrama"
                                       << "Telegrama Ley 23.789"
                                       << "Formulario"
-                                      << "Telegrama Correo Argentino" << true;
+                                      << "Telegrama Correo Argentino" << true << "";
         QTest::newRow("ActOCACartaDoc") << "ActOCACartaDoc"
                                         << "Carta Documento (OCA)"
                                         << "Formulario"
-                                        << "Carta Documento OCA" << true;
+                                        << "Carta Documento OCA" << true << "";
         QTest::newRow("ActVerCodPostal") << "ActVerCodPostal"
                                          << "Verificar Código Postal ( Link a un web )"
                                          << "Ayuda"
-                                         << "" << true;
+                                         << "" << true << "";
         QTest::newRow("ActAbout") << "ActAbout"
                                   << "Acerca de ..."
                                   << "Ayuda"
-                                  << "" << true;
+                                  << "" << true << "";
         QTest::newRow("ActAndreaniCartaDoc") << "ActAndreaniCartaDoc"
                                              << "Carta Documento Andreani"
                                              << "Formulario"
-                                             << "Carta Documento Andreani" << true;
+                                             << "Carta Documento Andreani" << true << "";
         QTest::newRow("ActExportPDFFondo") << "ActExportPDFFondo"
                                            << "Exportar PDF (con fondo)"
-                                           << "Archivo" << copyHint << true;
+                                           << "Archivo" << copyHint << true << "";
         QTest::newRow("ActAsocFileType") << "ActAsocFileType"
                                          << "Asociar archivos por tipo a este programa"
                                          << ""
-                                         << "" << false;
+                                         << "" << false << "";
         QTest::newRow("ActConfigMargen") << "ActConfigMargen"
                                          << "Fija márgenes"
                                          << "Archivo"
-                                         << "" << true;
+                                         << "" << true << "";
         QTest::newRow("ActSoporte") << "ActSoporte"
                                     << "Soporte"
                                     << "Ayuda"
-                                    << "" << true;
+                                    << "" << true << "F1";
         QTest::newRow("ActNovedades") << "ActNovedades"
                                       << "Novedades"
                                       << "Ayuda"
-                                      << "" << true;
+                                      << "" << true << "";
+        QTest::newRow("actionUndo") << "actionUndo"
+                                    << "Deshacer"
+                                    << "Editar"
+                                    << "" << false << "Ctrl+Z";
+        QTest::newRow("actionRedo") << "actionRedo"
+                                    << "Rehacer"
+                                    << "Editar"
+                                    << "" << false << "Ctrl+Y";
     }
     void commandsCarryTheirTexts() {
         QFETCH(QString, name);
@@ -211,10 +246,11 @@ private slots:
         QFETCH(QString, menu);
         QFETCH(QString, hint);
         QFETCH(bool, icon);
+        QFETCH(QString, shortcut);
         Program program;
         QAction* action = program.main->command(name);
         QVERIFY(action);
-        QCOMPARE(action->text(), caption);
+        QCOMPARE(QString(action->text()).remove('&'), caption);
         // The top menu whose tree holds the command's entry.
         std::function<bool(QMenu*)> holds = [&](QMenu* submenu) {
             for (QAction* entry : submenu->actions())
@@ -225,13 +261,13 @@ private slots:
         QStringList menus;
         for (QAction* top : program.main->menuBar()->actions())
             if (holds(top->menu()))
-                menus << top->text();
+                menus << QString(top->text()).remove('&');
         QCOMPARE(menus, menu.isEmpty() ? QStringList() : QStringList{menu});
         QCOMPARE(action->statusTip(), hint);
         if (auto* button = program.main->RzToolbar1->findChild<QToolButton*>("Tb" + name))
             QCOMPARE(button->toolTip(), hint);
         QCOMPARE(!action->icon().isNull(), icon);
-        QVERIFY(action->shortcut().isEmpty());
+        QCOMPARE(action->shortcut().toString(QKeySequence::PortableText), shortcut);
     }
 
     // The toolbar's buttons, left to right, and the tooltip each shows: its command's hint,
@@ -245,12 +281,12 @@ private slots:
             if (button->objectName().startsWith("Tb"))
                 buttons << button->objectName().mid(2) + "=" + button->toolTip();
         QCOMPARE(buttons,
-                 (QStringList{"ActAbrir=Archivo valores de campos previamente alamacenados",
+                 (QStringList{"ActAbrir=Archivo valores de campos previamente almacenados",
                               "ActGuardar=Almacenar valor de los campos escritos",
                               "ActImprimirSinFondo=Generar documento impreso, \nsolo campos sin "
-                              "el fonto.\n\nPara formatos preimpresos",
+                              "el fondo.\n\nPara formatos preimpresos",
                               "Salir=", "ActTelegrama=Telegrama Correo Argentino",
-                              "ActCartaDocumento=Carta Documento Correo Argenitino",
+                              "ActCartaDocumento=Carta Documento Correo Argentino",
                               "ActOCACartaDoc=Carta Documento OCA",
                               "ActAndreaniCartaDoc=Carta Documento Andreani"}));
         // Resting the pointer on "Salir" shows no tooltip at all.

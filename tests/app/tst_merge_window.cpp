@@ -68,7 +68,7 @@ private slots:
         program.run("actionMerge");
         QVERIFY(program.prompter.shown.isEmpty());
         QCOMPARE(program.main->command("actionMerge")->text(),
-                 QString("Combinar correspondencia…"));
+                 QString("&Combinar correspondencia…"));
         QVERIFY(!program.main->command("actionMerge")->icon().isNull());
     }
 

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QFontComboBox>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <QTest>
 #include <QTextBlock>
@@ -94,6 +95,27 @@ private slots:
         QCOMPARE(panel->Editor->toPlainText(), QString());
         QTest::keyClick(panel->Editor, Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(panel->Editor->toPlainText(), QString("Intimo"));
+    }
+
+    // An Alt chord no command takes types nothing into the letter or a field.
+    void altChordsNeverType_data() {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("letter") << "Editor";
+        QTest::newRow("field") << "Edit2";
+    }
+    void altChordsNeverType() {
+        QFETCH(QString, target);
+        Panel panel;
+        QWidget* widget = panel->findChild<QWidget*>(target);
+        QVERIFY(widget);
+        widget->setFocus();
+        QTest::keyClicks(widget, "ab");
+        QTest::keyClick(widget, Qt::Key_Q, Qt::AltModifier);
+        QTest::keyClick(widget, Qt::Key_A, Qt::AltModifier | Qt::ShiftModifier);
+        QTest::keyClicks(widget, "c");
+        const QString typed =
+            target == "Editor" ? panel->Editor->toPlainText() : panel->field(target)->text();
+        QCOMPARE(typed, QString("abc"));
     }
 
     // A click on any toolbar button leaves the keyboard in the letter: B pressed, typing,
