@@ -33,6 +33,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -287,6 +288,17 @@ TFrameBase* TfrmMain::panel(DocumentKind kind) {
     // Where it would stand had it been there from the start.
     tab.panel->setGeometry(tab.panelGeometry.isNull() ? tab.page->rect() : tab.panelGeometry);
     m_fitWatchers.insert(kind, new FitWatcher(*tab.panel, kind));
+    // The tab tells which file its letter came from or went to.
+    connect(tab.panel, &TFrameBase::fileStateChanged, this, [this, kind] {
+        const FormTab& shown = formTab(kind);
+        const QString file = QDir::toNativeSeparators(shown.panel->fileName());
+        PageControl1->setTabToolTip(
+            PageControl1->indexOf(shown.page),
+            file.isEmpty() ? QString()
+                           : (shown.panel->isModified()
+                                  ? QStringLiteral("%1 (con cambios sin guardar)").arg(file)
+                                  : file));
+    });
     tab.panel->show();
     return tab.panel;
 }
@@ -390,7 +402,15 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
-    if (m_prompter.question(QStringLiteral("Confirmar"), QStringLiteral("¿Desea salir?")))
+    QStringList unsaved;
+    for (const FormTab& tab : m_formTabs)
+        if (tab.panel && tab.panel->isModified())
+            unsaved << kindInfo(tab.kind).tabCaption;
+    const QString question = unsaved.isEmpty()
+                                 ? QStringLiteral("¿Desea salir?")
+                                 : QStringLiteral("Hay cambios sin guardar en: %1. ¿Desea salir?")
+                                       .arg(unsaved.join(QStringLiteral(", ")));
+    if (m_prompter.question(QStringLiteral("Confirmar"), question))
         event->accept();
     else
         event->ignore();
@@ -479,6 +499,9 @@ void TfrmMain::runFileCommand(FileCommand which) {
             return;
     } else {
         request.title = QStringLiteral("Salvar datos de formulario");
+        // The file the letter came from or went to last is offered again.
+        if (!tab->panel->fileName().isEmpty())
+            request.fileName = tab->panel->fileName();
         if (!m_prompter.saveFile(this, request))
             return;
     }

@@ -19,6 +19,7 @@
 #include <QSpinBox>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QWheelEvent>
 #include <climits>
@@ -99,6 +100,23 @@ TFrameBase::TFrameBase(DocumentKind kind, QWidget* parent)
     setWidgetResizable(false);
 
     setWordCountLook(m_layout.initialWordCount, m_layout.initialWordColour);
+    // Every change of the letter, wherever it comes from, marks it changed.
+    const auto changed = [this] {
+        emit contentChanged();
+        if (!m_modified)
+            setFileState(m_fileName, true);
+    };
+    connect(m_document, &Document::fieldChanged, this, changed);
+    connect(m_document, &Document::dateChanged, this, changed);
+    const auto watchBody = [this, changed] {
+        connect(m_document->body(), &QTextDocument::contentsChanged, this, changed);
+    };
+    watchBody();
+    connect(m_document, &Document::bodyReplaced, this, [watchBody, changed] {
+        watchBody();
+        changed();
+    });
+
     // The font boxes show, from the first moment, what the first character typed will be.
     FUpdating = true;
     showTargetFont();
@@ -509,6 +527,15 @@ void TFrameBase::commitTypedInput() {
 void TFrameBase::SaveToFile(const QString& aFn) {
     commitTypedInput();
     DocumentFile::SaveToFile(*m_document, aFn);
+    setFileState(aFn, false);
+}
+
+void TFrameBase::setFileState(const QString& fileName, bool modified) {
+    if (fileName == m_fileName && modified == m_modified)
+        return;
+    m_fileName = fileName;
+    m_modified = modified;
+    emit fileStateChanged();
 }
 
 void TFrameBase::LoadFromFile(const QString& aFn) {
@@ -520,4 +547,5 @@ void TFrameBase::LoadFromFile(const QString& aFn) {
     Editor->moveCursor(QTextCursor::Start);
     EditorChange();
     EditorSelectionChange();
+    setFileState(aFn, false);
 }

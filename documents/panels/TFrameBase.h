@@ -36,6 +36,14 @@ public:
     void SaveToFile(const QString& aFn);
     void LoadFromFile(const QString& aFn);
 
+    // The file the letter was last opened from or saved to; empty while it has none.
+    const QString& fileName() const { return m_fileName; }
+    // Whether the letter changed since it was last opened or saved, or since the start.
+    bool isModified() const { return m_modified; }
+    // Marks the letter changed or not, and names its file (a recovered letter is changed and
+    // keeps the file it came from).
+    void setFileState(const QString& fileName, bool modified);
+
     // What the window finds of the printed form, which the panel does not know: whether the
     // body fits its box ("Entra en el formulario", "Sobran 7 líneas"), and the fields whose
     // value will not fit theirs, each with the reason (framed in red, the reason as tooltip).
@@ -65,6 +73,12 @@ public:
     QLabel* fitLabel = nullptr; // whether the body fits the printed form, beside the count
     QToolButton* Button1 = nullptr;
     bool FUpdating = false;
+
+signals:
+    // A field, the date or the body changed (typing, formatting, a paste, a load).
+    void contentChanged();
+    // isModified() or fileName() changed.
+    void fileStateChanged();
 
 public slots:
     void BoldBtnClick();
@@ -104,4 +118,6 @@ private:
     const PanelLayout& m_layout;
     QHash<QString, QLineEdit*> m_fields;
     QHash<QString, QString> m_cutFields;
+    QString m_fileName;
+    bool m_modified = false;
 };

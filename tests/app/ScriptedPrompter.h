@@ -12,7 +12,8 @@ class ScriptedPrompter : public Prompter {
 public:
     QStringList shown; // "warning|title|text", "error|title|text", "open|title|filter", ...
     bool answerYes = true;
-    QString fileToGive; // empty: the user cancels
+    QString fileToGive;  // empty: the user cancels
+    QString offeredFile; // the name the last file dialog opened with
     std::function<void(QDialog&)> onModal;
 
     bool openFile(QWidget*, FileRequest& request) override { return give("open", request); }
@@ -43,6 +44,7 @@ public:
 
 private:
     bool give(const char* kind, FileRequest& request) {
+        offeredFile = request.fileName;
         shown << QString::fromLatin1(kind) + "|" + request.title + "|" + request.filter + "|" +
                      request.defaultSuffix;
         if (fileToGive.isEmpty())

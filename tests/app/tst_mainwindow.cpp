@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,8 +35,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QTest>
-#include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
 #include <functional>
@@ -768,19 +767,68 @@ private slots:
         QCOMPARE(actual, lefts);
     }
 
+    // Closing asks first, and names the forms with changes not saved since they were opened
+    // or saved; showing a form, or saving it, is no change.
+    void closingAsksFirst_data() {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("typed") << "type"
+                               << "Hay cambios sin guardar en: Carta Documento (C. Argentino). "
+                                  "¿Desea salir?";
+        QTest::newRow("typed in two") << "type two"
+                                      << "Hay cambios sin guardar en: Telegrama 23.789, Carta "
+                                         "Documento (C. Argentino). ¿Desea salir?";
+        QTest::newRow("typed, then saved") << "save"
+                                           << "¿Desea salir?";
+        QTest::newRow("only shown") << "show"
+                                    << "¿Desea salir?";
+    }
     void closingAsksFirst() {
+        QFETCH(QString, what);
+        QFETCH(QString, question);
+        QTemporaryDir dir;
         Program program;
         program.start();
+        program.run("ActTelegrama");
         program.run("ActCartaDocumento");
-        QTest::keyClicks(program.main->FrameDocumento1->field("Edit3"), "Calle 1");
+        if (what != "show")
+            QTest::keyClicks(program.main->FrameDocumento1->field("Edit3"), "Calle 1");
+        if (what == "type two")
+            QTest::keyClicks(program.main->FrameTelegrama1->field("Edit2"), "Empleador");
+        if (what == "save") {
+            program.prompter.fileToGive = dir.filePath("carta.frd");
+            program.run("ActGuardar");
+        }
+        program.prompter.shown.clear();
         program.prompter.answerYes = false;
         program.run("Salir");
-        QCOMPARE(program.prompter.shown, QStringList{"question|Confirmar|¿Desea salir?"});
+        QCOMPARE(program.prompter.shown, QStringList{"question|Confirmar|" + question});
         QVERIFY(program.main->isVisible());
-        QCOMPARE(program.main->FrameDocumento1->field("Edit3")->text(), QString("Calle 1"));
         program.prompter.answerYes = true;
         QVERIFY(program.main->close());
         QVERIFY(!program.main->isVisible());
+    }
+
+    // The tab tells where its letter was saved, "Guardar" offers that name again, and a
+    // change after it is shown.
+    void theTabNamesItsFile() {
+        QTemporaryDir dir;
+        Program program;
+        program.start();
+        program.run("ActCartaDocumento");
+        QTabWidget* tabs = program.main->PageControl1;
+        const int index = tabs->indexOf(program.main->TabDocumento);
+        QCOMPARE(tabs->tabToolTip(index), QString());
+        const QString path = dir.filePath("carta.frd");
+        program.prompter.fileToGive = path;
+        program.run("ActGuardar");
+        QCOMPARE(tabs->tabToolTip(index), QDir::toNativeSeparators(path));
+        QTest::keyClicks(program.main->FrameDocumento1->field("Edit3"), "x");
+        QCOMPARE(tabs->tabToolTip(index),
+                 QDir::toNativeSeparators(path) + " (con cambios sin guardar)");
+        program.prompter.fileToGive.clear(); // the dialog is cancelled
+        program.run("ActGuardar");
+        QCOMPARE(program.prompter.offeredFile, path);
     }
 
     void versionText_data() {
