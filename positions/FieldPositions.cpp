@@ -82,29 +82,27 @@ void SalvaMargenes(SettingsStore& store, const QList<KindTable>& tables) {
     store.Flush();
 }
 
-namespace {
-
-void writeDefaults(DocumentKind kind, SettingsStore& store) {
+void FijaMargenes(DocumentKind kind, SettingsStore& store) {
     const FormTemplate design = FormTemplate::forKind(kind);
     for (const FormObject& object : design.objects())
         if (isPositioned(object)) {
             store.WriteFloat(leftKeyPath(kind, object.Name), object.Left);
             store.WriteFloat(topKeyPath(kind, object.Name), object.Top);
         }
-}
-
-} // namespace
-
-void FijaMargenes(DocumentKind kind, SettingsStore& store) {
-    writeDefaults(kind, store);
     store.Flush();
 }
 
-void restoreDefaults(const FormTemplate& form, SettingsStore& store, FieldPositionTable& table) {
-    store.DeleteKey(sectionKey(form.kind));
-    writeDefaults(form.kind, store);
-    store.Flush();
-    LevantaMargenes(form, store, table);
+void restoreDefaults(DocumentKind kind, FieldPositionTable& table) {
+    const FormTemplate design = FormTemplate::forKind(kind);
+    for (int row = 0; row < table.rowCount(); ++row) {
+        const FormObject* object = design.find(table.rows().at(row).campo);
+        if (!object || !isPositioned(*object))
+            continue;
+        table.setData(table.index(row, FieldPositionTable::Posicion),
+                      units::toCentimetres(object->Left), Qt::EditRole);
+        table.setData(table.index(row, FieldPositionTable::Ancho),
+                      units::toCentimetres(object->Top), Qt::EditRole);
+    }
 }
 
 void AplicaMargenes(FormTemplate& form, const SettingsStore& store) {

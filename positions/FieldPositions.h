@@ -47,9 +47,9 @@ void SalvaMargenes(SettingsStore& store, const QList<KindTable>& tables);
 // Writes one kind's default positions (its template's design positions) to the store.
 void FijaMargenes(DocumentKind kind, SettingsStore& store);
 
-// Restoring one kind's defaults: its section deleted, its defaults written, its table
-// rebuilt from `form`.
-void restoreDefaults(const FormTemplate& form, SettingsStore& store, FieldPositionTable& table);
+// Restoring one kind's defaults in its table, as if each had been typed: every row takes its
+// object's design position. Nothing is written; saving the table keeps them.
+void restoreDefaults(DocumentKind kind, FieldPositionTable& table);
 
 // Puts the stored positions on a template's positioned objects before it is filled; a
 // missing value leaves the object where it is. Width, height and every other object stay.

@@ -297,14 +297,12 @@ bool TfrmConfigCarta2::askShiftWithDialog(double& horizontal, double& vertical) 
 }
 
 void TfrmConfigCarta2::restore(DocumentKind kind) {
-    try {
-        FieldPositions::restoreDefaults(m_templateOf(kind), m_store, *tab(kind).table);
-    } catch (const AppError& e) {
-        error(QStringLiteral("CORREO - VELDORAN"), e.message());
-        return;
-    }
+    // Into the tab's rows only, as if typed: a calibration stays stored until OK.
+    FieldPositions::restoreDefaults(kind, *tab(kind).table);
     information(QStringLiteral("Información"),
-                QStringLiteral("Valores por defecto establecidos para márgenes"));
+                QStringLiteral("La tabla muestra ahora los valores predeterminados de este "
+                               "formulario. Se guardan solo al pulsar OK; con Cancelar se "
+                               "conservan los valores guardados hasta ahora."));
 }
 
 void TfrmConfigCarta2::Button1Click() {

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 #include <map>
 #include <memory>
 
@@ -83,12 +85,33 @@ QString shown(QTableView* grid, const QString& campo, int column) {
     return grid->model()->index(Fixture::rowOf(grid, campo), column).data().toString();
 }
 
+// A calibration as a user leaves it: every field of every form stored one centimetre to the
+// right of where the form puts it.
+void storeCalibration(Fixture& f) {
+    for (DocumentKind kind : kAllKinds) {
+        const FormTemplate design = FormTemplate::forKind(kind);
+        for (const FormObject& object : design.objects())
+            if (FieldPositions::isPositioned(object)) {
+                f.store.WriteFloat(FieldPositions::leftKeyPath(kind, object.Name),
+                                   object.Left + units::fromCentimetres(1));
+                f.store.WriteFloat(FieldPositions::topKeyPath(kind, object.Name), object.Top);
+            }
+    }
+    f.store.Flush();
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 class TestPositionsUi : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { registerFormFonts(); }
+    void init() { QLocale::setDefault(QLocale::c()); }
     void cleanup() { QLocale::setDefault(QLocale::c()); }
 
     void looksAsDesigned() {
@@ -250,21 +273,94 @@ private slots:
         QVERIFY(f.dialog->TbTmp.rows()[0].posicion != 7.0);
     }
 
-    // A reset writes that form's defaults at once and rebuilds its tab only.
-    void resetOneTab() {
+    // A reset puts that form's defaults in its own grid, as if typed: the other tabs keep their
+    // edits, and nothing is written before OK.
+    void resetShowsTheDefaultsInItsTabOnly() {
         Fixture f;
         f.show();
         f.dialog->TbTmpOCA.setData(f.dialog->TbTmpOCA.index(0, 1), 9.0, Qt::EditRole);
         f.dialog->TbTmpTele.setData(f.dialog->TbTmpTele.index(0, 1), 8.0, Qt::EditRole);
         f.dialog->PControlEmpresa->setCurrentWidget(f.dialog->TabSheet3);
         QTest::mouseClick(f.dialog->Button3, Qt::LeftButton);
-        QCOMPARE(f.messages, QStringList{"information|Información|Valores por defecto "
-                                         "establecidos para márgenes"});
-        QVERIFY(std::abs(f.dialog->TbTmpOCA.rows()[0].posicion - 11.50) < 0.005);
+        QCOMPARE(f.messages.size(), 1);
+        QVERIFY2(f.messages[0].startsWith("information|Información|"), qPrintable(f.messages[0]));
+        // The message says where the defaults are and what keeps them.
+        QVERIFY2(f.messages[0].contains("valores predeterminados") &&
+                     f.messages[0].contains("solo al pulsar OK") &&
+                     f.messages[0].contains("Cancelar"),
+                 qPrintable(f.messages[0]));
+        QCOMPARE(shown(f.dialog->JvDBGrid3, "DestCodigoB", 1), QString("11.50"));
+        QCOMPARE(shown(f.dialog->JvDBGrid3, "DestCodigoB", 2), QString("11.74"));
         QCOMPARE(f.dialog->TbTmpTele.rows()[0].posicion, 8.0);
-        QCOMPARE(f.storedValues(), 40);                  // the OCA section only
-        QTest::keyClick(f.dialog.get(), Qt::Key_Escape); // kept though cancelled
-        QCOMPARE(f.storedValues(), 40);
+        QCOMPARE(f.storedValues(), 0);
+    }
+
+    // A calibration stored before the dialog opens survives a reset that is cancelled, however
+    // the dialog is closed: the store's file is left byte for byte as it was.
+    void resetThenCancelKeepsTheStore_data() {
+        QTest::addColumn<int>("close");
+        QTest::newRow("Cancelar") << 0;
+        QTest::newRow("Esc") << 1;
+        QTest::newRow("close box") << 2;
+    }
+    void resetThenCancelKeepsTheStore() {
+        QFETCH(int, close);
+        Fixture f;
+        storeCalibration(f);
+        const QByteArray before = fileBytes(f.file);
+        QVERIFY(!before.isEmpty());
+        f.dialog->LevantaMargenes();
+        f.show();
+        for (QPushButton* reset :
+             {f.dialog->Button1, f.dialog->Button2, f.dialog->Button3, f.dialog->Button4}) {
+            f.dialog->PControlEmpresa->setCurrentWidget(reset->parentWidget());
+            QTest::mouseClick(reset, Qt::LeftButton);
+        }
+        QCOMPARE(f.messages.size(), 4);
+        QCOMPARE(shown(f.dialog->JvDBGrid1, "RemitenteT", 1), QString("2.50"));
+        if (close == 0)
+            QTest::mouseClick(f.dialog->findChild<QPushButton*>("Cancelar"), Qt::LeftButton);
+        else if (close == 1)
+            QTest::keyClick(f.dialog.get(), Qt::Key_Escape);
+        else
+            QVERIFY(f.dialog->close());
+        QVERIFY(!f.dialog->isVisible());
+        QCOMPARE(f.dialog->result(), int(QDialog::Rejected));
+        QCOMPARE(fileBytes(f.file), before);
+        // Opened again, the dialog shows the calibration, not the defaults.
+        f.dialog->LevantaMargenes();
+        QCOMPARE(shown(f.dialog->JvDBGrid1, "RemitenteT", 1), QString("3.50"));
+    }
+
+    // Reset and OK: that form's defaults are stored; the other forms keep their stored
+    // calibration and the edits typed in their tabs.
+    void resetThenOkStoresTheDefaults() {
+        Fixture f;
+        storeCalibration(f);
+        f.dialog->LevantaMargenes();
+        f.show();
+        Fixture::type(f.dialog->JvDBGrid2, "DestNombre", 1, "2.25");
+        f.dialog->PControlEmpresa->setCurrentWidget(f.dialog->TabSheet3);
+        QTest::mouseClick(f.dialog->Button3, Qt::LeftButton);
+        QTest::mouseClick(f.dialog->findChild<QPushButton*>("OK"), Qt::LeftButton);
+        QCOMPARE(f.dialog->result(), int(QDialog::Accepted));
+        // OCA: the form's design positions.
+        const QString oca = "Telegrama\\CartaDocumentoOCA\\";
+        QCOMPARE(f.store.ReadFloat(oca + "DestCodigoB_izq", 0), 434.64566929);
+        QCOMPARE(f.store.ReadFloat(oca + "DestCodigoB_tope", 0), 443.71651591);
+        QCOMPARE(f.store.ReadFloat(oca + "RemitenteT_izq", 0), 45.35433803);
+        QCOMPARE(f.store.ReadFloat(oca + "RemitenteT_tope", 0), 75.59053898);
+        QCOMPARE(f.store.ReadFloat(oca + "RemCodigoB_tope", 0), 447.49604591);
+        // Correo Argentino and Andreani: the calibration, one centimetre off the design.
+        const auto near = [](double units, double centimetres) {
+            return std::abs(units - units::fromCentimetres(centimetres)) < 1e-6;
+        };
+        QVERIFY(near(f.store.ReadFloat("Telegrama\\CartaDocumentoCA\\RemitenteT_izq", 0), 3.50));
+        QVERIFY(near(f.store.ReadFloat("Telegrama\\CartaDocumentoAndreani\\DestCodigoB_izq", 0),
+                     12.20));
+        // The telegram: its calibration, and the edit typed in its tab.
+        QVERIFY(near(f.store.ReadFloat("Telegrama\\Telegrama\\DestNombre_izq", 0), 2.25));
+        QVERIFY(near(f.store.ReadFloat("Telegrama\\Telegrama\\DestDomicilio_izq", 0), 2.10));
     }
 
     // "Desplazar todo" moves every row of one tab, as if typed.
