@@ -119,9 +119,14 @@ TfrmConfigCarta2::TfrmConfigCarta2(SettingsStore& store, TemplateOf templateOf, 
 
 QWidget* TfrmConfigCarta2::buildTab(const Tab& tab, QPushButton*& reset, bool telegram) {
     auto* page = new QWidget;
-    auto* label = new QLabel(
-        QStringLiteral("Posición inicial medida en mm desde borde izquierdo del documento"), page);
-    label->setGeometry(16, 24, 391, 16);
+    auto* label =
+        new QLabel(QStringLiteral("Posición de cada campo, en centímetros: «Izq» desde el "
+                                  "borde izquierdo de la hoja y «Tope» desde el borde "
+                                  "superior (arriba)."),
+                   page);
+    label->setObjectName(QStringLiteral("LblPosicion"));
+    label->setWordWrap(true);
+    label->setGeometry(16, 12, 505, 40);
 
     auto* model = new PositionGridModel(telegram ? PositionGridModel::Labels::Telegrama
                                                  : PositionGridModel::Labels::CartaDocumento,
@@ -333,12 +338,13 @@ void TfrmConfigCarta2::RzDialogButtons1ClickOk() {
 
 void TfrmConfigCarta2::RzDialogButtons1ClickHelp() {
     information(QStringLiteral("Ayuda"),
-                QStringLiteral("Posición: Establece un valor en milímetros el cual  posicionará "
-                               "desde el márgen izquierdo donde comienza la escritura.\r\n"
-                               "Ancho: también en milímetros, determinará la cantidad de texto "
-                               "a mostrar / imprimirse de un campo.\r\n"
-                               "NOTA: Los números ingresados en negativo desplazará el texto "
-                               "hacia izquierda o hacia arriba, según corresponda"));
+                QStringLiteral("Izq (cm): distancia en centímetros desde el borde izquierdo de la "
+                               "hoja hasta donde empieza a escribirse el campo.\r\n"
+                               "Tope (cm): distancia en centímetros desde el borde superior de la "
+                               "hoja (arriba) hasta donde empieza a escribirse el campo.\r\n"
+                               "NOTA: Un número menor mueve el texto hacia la izquierda o hacia "
+                               "arriba; uno mayor, hacia la derecha o hacia abajo. Se admiten "
+                               "números negativos."));
 }
 
 void TfrmConfigCarta2::showEvent(QShowEvent* event) {

@@ -140,8 +140,29 @@ private slots:
             buttons << b->text() + QString("%1x%2").arg(b->width()).arg(b->height());
         buttons.sort();
         QCOMPARE(buttons, (QStringList{"&Ayuda75x25", "Cancelar75x25", "OK75x25"}));
-        QVERIFY(d.TabCartaCA->findChild<QLabel*>()->text().startsWith(
-            "Posición inicial medida en mm desde borde izquierdo"));
+    }
+
+    // Each tab's heading says what the grid holds: centimetres, the left from the left edge and
+    // the top from the top edge; nothing of millimetres or of a width. It shows whole.
+    void headingSpeaksOfCentimetresLeftAndTop() {
+        Fixture f;
+        f.show();
+        for (QWidget* page : {f.dialog->TabSheet5, f.dialog->TabCartaCA, f.dialog->TabSheet3,
+                              f.dialog->TabSheet4}) {
+            f.dialog->PControlEmpresa->setCurrentWidget(page);
+            auto* heading = page->findChild<QLabel*>("LblPosicion");
+            QVERIFY(heading);
+            const QString text = heading->text();
+            QCOMPARE(text, QString("Posición de cada campo, en centímetros: «Izq» desde el borde "
+                                   "izquierdo de la hoja y «Tope» desde el borde superior "
+                                   "(arriba)."));
+            QVERIFY(heading->isVisible());
+            const QRect needed = heading->fontMetrics().boundingRect(
+                QRect(0, 0, heading->width(), 1000), Qt::TextWordWrap, text);
+            QVERIFY2(needed.height() <= heading->height() && needed.width() <= heading->width(),
+                     qPrintable(QString("%1x%2").arg(needed.width()).arg(needed.height())));
+            QVERIFY(!heading->geometry().intersects(f.dialog->JvDBGrid1->geometry()));
+        }
     }
 
     void opensOnTheCorreoArgentinoTabEveryTime() {
@@ -261,10 +282,18 @@ private slots:
         QTest::mouseClick(f.dialog->findChild<QPushButton*>("Ayuda"), Qt::LeftButton);
         QVERIFY(f.dialog->isVisible());
         QCOMPARE(f.messages.size(), 1);
-        QVERIFY(f.messages[0].startsWith("information|Ayuda|Posición: Establece un valor en "
-                                         "milímetros el cual  posicionará"));
-        QVERIFY(f.messages[0].endsWith("según corresponda"));
-        QCOMPARE(f.messages[0].count("\r\n"), 2);
+        const QStringList help = f.messages[0].split("\r\n");
+        QCOMPARE(help.size(), 3);
+        QCOMPARE(help[0], QString("information|Ayuda|Izq (cm): distancia en centímetros desde el "
+                                  "borde izquierdo de la hoja hasta donde empieza a escribirse "
+                                  "el campo."));
+        QCOMPARE(help[1], QString("Tope (cm): distancia en centímetros desde el borde superior de "
+                                  "la hoja (arriba) hasta donde empieza a escribirse el campo."));
+        QCOMPARE(help[2], QString("NOTA: Un número menor mueve el texto hacia la izquierda o hacia "
+                                  "arriba; uno mayor, hacia la derecha o hacia abajo. Se admiten "
+                                  "números negativos."));
+        for (const char* old : {"milímetro", " mm", "Ancho"})
+            QVERIFY2(!f.messages[0].contains(old), old);
         QTest::keyClick(f.dialog.get(), Qt::Key_Escape);
         QVERIFY(!f.dialog->isVisible());
         QCOMPARE(f.storedValues(), 0);
