@@ -39,6 +39,28 @@ QString outOfPageMessage(double centimetres) {
         .arg(kMaxCentimetres);
 }
 
+double typedNumber(const QString& typed, bool* ok) {
+    const QLocale locale;
+    QString text = typed.trimmed();
+    const QString point = QStringLiteral(".");
+    if (locale.groupSeparator() == point && locale.decimalPoint() != point &&
+        !text.contains(locale.decimalPoint()) && text.count(point) == 1) {
+        const qsizetype at = text.indexOf(point);
+        qsizetype end = at + 1;
+        while (end < text.size() && text.at(end) >= QLatin1Char('0') &&
+               text.at(end) <= QLatin1Char('9'))
+            ++end;
+        const bool thousands = end - at - 1 == 3 && end == text.size();
+        if (!thousands)
+            text.replace(at, 1, locale.decimalPoint());
+    }
+    bool read = false;
+    const double number = locale.toDouble(text, &read);
+    if (ok)
+        *ok = read;
+    return read ? number : std::nan("");
+}
+
 namespace {
 
 // A stored position in units, its design position where none is stored; AppError naming the

@@ -23,6 +23,12 @@ bool isWithinPage(double centimetres);
 // "La posición 75 cm está fuera de la página: se admite de -30 a 60 cm."
 QString outOfPageMessage(double centimetres);
 
+// A number as the user types it, read in the user's locale. Where the locale groups thousands
+// with a point ("1.234,5" in es_AR), a single point followed by anything but exactly three
+// digits groups nothing and is read as the decimal separator: "4.2" is 4,2. NaN (and `ok`
+// false) when the text is no number.
+double typedNumber(const QString& text, bool* ok);
+
 // The section key of a kind: "Telegrama\Telegrama", "Telegrama\CartaDocumentoCA", ...
 QString sectionKey(DocumentKind kind);
 // The key paths of an object's left and top.

@@ -138,7 +138,7 @@ QWidget* TfrmConfigCarta2::buildTab(const Tab& tab, QPushButton*& reset, bool te
     grid->setItemDelegate(new PositionGridDelegate(
         [this](const QString& text) {
             bool number = false;
-            const double cm = QLocale().toDouble(text.trimmed(), &number);
+            const double cm = FieldPositions::typedNumber(text, &number);
             error(QStringLiteral("Error"),
                   number && std::isfinite(cm)
                       ? FieldPositions::outOfPageMessage(cm)
@@ -292,8 +292,8 @@ bool TfrmConfigCarta2::askShiftWithDialog(double& horizontal, double& vertical) 
     layout->addWidget(buttons);
     while (ask.exec() == QDialog::Accepted) {
         bool okAcross = false, okDown = false;
-        horizontal = QLocale().toDouble(across->text().trimmed(), &okAcross);
-        vertical = QLocale().toDouble(down->text().trimmed(), &okDown);
+        horizontal = FieldPositions::typedNumber(across->text(), &okAcross);
+        vertical = FieldPositions::typedNumber(down->text(), &okDown);
         if (okAcross && okDown && std::isfinite(horizontal) && std::isfinite(vertical))
             return true;
         error(QStringLiteral("Error"), QStringLiteral("Escriba dos números, en centímetros."));

@@ -275,6 +275,53 @@ private slots:
                  units::fromCentimetres(-0.5));
     }
 
+    // In an Argentine locale the point groups thousands, but a point followed by anything
+    // other than exactly three digits cannot: it is read as the decimal comma. Typed into the
+    // real cell editor of the left of "RemitenteT" (2,50 cm).
+    void pointAsDecimalInArgentina_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("centimetres"); // NaN: refused, 2,50 stays
+        QTest::addColumn<QString>("message");
+        const double refused = std::nan("");
+        const QString offPage = "error|Error|La posición %1 cm está fuera de la página: se "
+                                "admite de -30 a 60 cm.";
+        QTest::newRow("4.2") << "4.2" << 4.2 << "";
+        QTest::newRow("4,2") << "4,2" << 4.2 << "";
+        QTest::newRow("4.25") << "4.25" << 4.25 << "";
+        QTest::newRow("12.3456") << "12.3456" << 12.3456 << "";
+        QTest::newRow("-0.5") << "-0.5" << -0.5 << "";
+        QTest::newRow(".5") << ".5" << 0.5 << "";
+        QTest::newRow("7") << "7" << 7.0 << "";
+        QTest::newRow("1.234 is thousands") << "1.234" << refused << offPage.arg("1.234");
+        QTest::newRow("10.000 is thousands") << "10.000" << refused << offPage.arg("10.000");
+        QTest::newRow("1.234,5") << "1.234,5" << refused << offPage.arg("1.234,5");
+        QTest::newRow("4.2.1") << "4.2.1" << refused
+                               << "error|Error|'4.2.1' no es un número válido";
+        QTest::newRow("4,2.5") << "4,2.5" << refused
+                               << "error|Error|'4,2.5' no es un número válido";
+        QTest::newRow("4.x") << "4.x" << refused << "error|Error|'4.x' no es un número válido";
+    }
+    void pointAsDecimalInArgentina() {
+        QFETCH(QString, typed);
+        QFETCH(double, centimetres);
+        QFETCH(QString, message);
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
+        Fixture f;
+        f.show();
+        QTableView* grid = f.dialog->JvDBGrid1;
+        const int row = Fixture::rowOf(grid, "RemitenteT");
+        Fixture::type(grid, "RemitenteT", 1, typed);
+        const double stored = f.dialog->TbTmp.rows().at(row).posicion;
+        if (std::isnan(centimetres)) {
+            QCOMPARE(f.messages, QStringList{message});
+            QCOMPARE(shown(grid, "RemitenteT", 1), QString("2,50"));
+            QVERIFY(std::abs(stored - 2.5) < 1e-9);
+        } else {
+            QCOMPARE(f.messages, QStringList());
+            QCOMPARE(stored, centimetres);
+        }
+    }
+
     void cancelSavesNothingAndHelpStays() {
         Fixture f;
         f.show();
@@ -436,16 +483,27 @@ private slots:
         QCOMPARE(f.storedValues(), 0); // nothing stored by looking
     }
 
-    // The shift dialog itself: amounts typed in the user's locale.
+    // The shift dialog itself: amounts typed in the user's locale, with the decimal comma or a
+    // point that cannot group thousands.
+    void shiftDialogReadsTheLocale_data() {
+        QTest::addColumn<QString>("across");
+        QTest::addColumn<QString>("down");
+        QTest::newRow("comma") << "0,2"
+                               << "-1,5";
+        QTest::newRow("point") << "0.2"
+                               << "-1.5";
+    }
     void shiftDialogReadsTheLocale() {
+        QFETCH(QString, across);
+        QFETCH(QString, down);
         QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
         Fixture f;
         double h = 0, v = 0;
         QTimer::singleShot(0, [&] {
             auto* ask = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             QVERIFY(ask);
-            ask->findChild<QLineEdit*>("EditHorizontal")->setText("0,2");
-            ask->findChild<QLineEdit*>("EditVertical")->setText("-1,5");
+            ask->findChild<QLineEdit*>("EditHorizontal")->setText(across);
+            ask->findChild<QLineEdit*>("EditVertical")->setText(down);
             ask->accept();
         });
         QVERIFY(f.dialog->askShift(h, v));
