@@ -479,7 +479,8 @@ private slots:
                           Qt::LeftButton);
         QCOMPARE(shownPages.size(), 1);
         QCOMPARE(shownPages[0].find(u"RemitenteBCaja")->Left, units::fromCentimetres(2.0));
-        QCOMPARE(shownPages[0].find(u"RemitenteB")->text, QString("RemitenteB"));
+        QCOMPARE(shownPages[0].find(u"RemitenteB")->text,
+                 QString("Remitente · Nombre (copia inferior) (RemitenteB)"));
         QCOMPARE(f.storedValues(), 0); // nothing stored by looking
     }
 
