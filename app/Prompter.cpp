@@ -36,9 +36,17 @@ void messageBox(QMessageBox::Icon icon, const QString& title, const QString& tex
 QStringList QtPrompter::nameFilters(const QString& filter) {
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList out;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
-        out << QStringLiteral("%1 (%2)").arg(
-            parts.at(i), QString(parts.at(i + 1)).replace(QLatin1Char(';'), QLatin1Char(' ')));
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString description = parts.at(i).trimmed();
+        const QString patterns =
+            QString(parts.at(i + 1)).replace(QLatin1Char(';'), QLatin1Char(' ')).simplified();
+        // "Adobe PDF file (*.pdf)" already names its patterns: once is enough.
+        const QString named = QStringLiteral("(%1)").arg(patterns);
+        if (description.simplified().endsWith(named))
+            out << description;
+        else
+            out << QStringLiteral("%1 (%2)").arg(description, patterns);
+    }
     return out;
 }
 

@@ -48,6 +48,8 @@ public:
                  const QString& goBack) override;
     void showModal(QDialog& dialog) override;
 
-    // "A|*.a|B|*.b" as QFileDialog name filters: "A (*.a)", "B (*.b)".
+    // "A|*.a|B|*.b;*.c" as QFileDialog name filters: "A (*.a)", "B (*.b *.c)". A description
+    // that already ends with its patterns in parentheses is taken as it is: "A (*.a)|*.a" is
+    // "A (*.a)".
     static QStringList nameFilters(const QString& filter);
 };

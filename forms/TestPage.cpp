@@ -1,8 +1,55 @@
 #include "TestPage.h"
 
+#include "Filling.h"
+#include "FitCheck.h"
 #include "FormTemplate.h"
+#include "Merge.h"
+#include "TextBoxes.h"
+
+#include <QFontMetricsF>
+#include <QRegularExpression>
 
 namespace {
+
+// The labels' and the ruler's type: small, but read easily on paper.
+constexpr int kSmallHeightUnits = 9;
+
+// What a data field's box is labelled with: the caption the form's panel gives the field and
+// the field's short name, "Remitente · Domicilio (RemDomicilioT)".
+QString boxLabel(DocumentKind kind, const QString& name) {
+    QString caption = merge::fieldLabel(kind, Filling::fieldOfMemo(kind, name));
+    if (caption.isEmpty())
+        caption = FitCheck::labelOf(name);
+    if (caption.isEmpty() || caption == name)
+        return name;
+    return QStringLiteral("%1 (%2)").arg(caption, name);
+}
+
+// The label of a data field's box, in small type from the box's top-left corner: as wide as the
+// box (or as its longest word) and as high as its lines need, so none of it is cut.
+FormObject labelFor(const FormObject& field, DocumentKind kind) {
+    FormObject label = field;
+    label.text = boxLabel(kind, field.Name);
+    label.visible = true;
+    label.fill = QColor(); // none: the label never hides a neighbouring box
+    label.rotation = 0;
+    label.alignment = FormObject{}.alignment;
+    label.font.heightUnits = kSmallHeightUnits;
+    label.font.bold = false;
+    label.font.italic = false;
+    label.font.colour = Qt::black;
+    const QFontMetricsF metrics(label.font.toFont());
+    double widest = 0;
+    for (const QString& word :
+         label.text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        widest = qMax(widest, metrics.horizontalAdvance(word));
+    label.Width = qMax(field.Width, widest + 2 * textbox::kInsetX + 1);
+    label.Height = textbox::kInsetY + metrics.height();
+    while (MemoText(label, label.Width, label.Height, nullptr).lost().any() &&
+           label.Height < 20 * metrics.height())
+        label.Height += metrics.height() + textbox::kLineGap;
+    return label;
+}
 
 FormObject line(double left, double top, double width, double height) {
     FormObject tick;
@@ -57,13 +104,10 @@ FormTemplate testPageFor(const FormTemplate& positioned) {
         box.Height = object.Height;
         box.outline = Qt::black;
         objects << box;
-        FormObject name = object;
-        name.text = object.Name;
-        name.visible = true;
-        objects << name;
+        objects << labelFor(object, positioned.kind);
     }
     // The ruler: a tick every millimetre, longer every 5 and every 10, numbered in cm.
-    small.heightUnits = 9;
+    small.heightUnits = kSmallHeightUnits;
     small.bold = false;
     for (int mm = 0; mm <= 210; ++mm) {
         objects << line(mm * units::kPerMillimetre, 0, 0, tickLength(mm));

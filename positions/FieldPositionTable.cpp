@@ -70,7 +70,7 @@ bool FieldPositionTable::setData(const QModelIndex& index, const QVariant& value
     bool ok = false;
     double number = 0;
     if (value.typeId() == QMetaType::QString)
-        number = QLocale().toDouble(value.toString().trimmed(), &ok);
+        number = FieldPositions::typedNumber(value.toString(), &ok);
     else
         number = value.toDouble(&ok);
     if (!ok || !FieldPositions::isWithinPage(number))

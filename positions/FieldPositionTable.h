@@ -29,8 +29,8 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
-    // A number, or text read as a number in the user's locale ("3,25" in es_AR); anything
-    // else is refused and the value stays.
+    // A number, or text read as a number in the user's locale ("3,25" in es_AR, and "3.25"
+    // too, as no thousands can be meant); anything else is refused and the value stays.
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
 private:

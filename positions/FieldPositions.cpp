@@ -39,6 +39,28 @@ QString outOfPageMessage(double centimetres) {
         .arg(kMaxCentimetres);
 }
 
+double typedNumber(const QString& typed, bool* ok) {
+    const QLocale locale;
+    QString text = typed.trimmed();
+    const QString point = QStringLiteral(".");
+    if (locale.groupSeparator() == point && locale.decimalPoint() != point &&
+        !text.contains(locale.decimalPoint()) && text.count(point) == 1) {
+        const qsizetype at = text.indexOf(point);
+        qsizetype end = at + 1;
+        while (end < text.size() && text.at(end) >= QLatin1Char('0') &&
+               text.at(end) <= QLatin1Char('9'))
+            ++end;
+        const bool thousands = end - at - 1 == 3 && end == text.size();
+        if (!thousands)
+            text.replace(at, 1, locale.decimalPoint());
+    }
+    bool read = false;
+    const double number = locale.toDouble(text, &read);
+    if (ok)
+        *ok = read;
+    return read ? number : std::nan("");
+}
+
 namespace {
 
 // A stored position in units, its design position where none is stored; AppError naming the
@@ -82,29 +104,27 @@ void SalvaMargenes(SettingsStore& store, const QList<KindTable>& tables) {
     store.Flush();
 }
 
-namespace {
-
-void writeDefaults(DocumentKind kind, SettingsStore& store) {
+void FijaMargenes(DocumentKind kind, SettingsStore& store) {
     const FormTemplate design = FormTemplate::forKind(kind);
     for (const FormObject& object : design.objects())
         if (isPositioned(object)) {
             store.WriteFloat(leftKeyPath(kind, object.Name), object.Left);
             store.WriteFloat(topKeyPath(kind, object.Name), object.Top);
         }
-}
-
-} // namespace
-
-void FijaMargenes(DocumentKind kind, SettingsStore& store) {
-    writeDefaults(kind, store);
     store.Flush();
 }
 
-void restoreDefaults(const FormTemplate& form, SettingsStore& store, FieldPositionTable& table) {
-    store.DeleteKey(sectionKey(form.kind));
-    writeDefaults(form.kind, store);
-    store.Flush();
-    LevantaMargenes(form, store, table);
+void restoreDefaults(DocumentKind kind, FieldPositionTable& table) {
+    const FormTemplate design = FormTemplate::forKind(kind);
+    for (int row = 0; row < table.rowCount(); ++row) {
+        const FormObject* object = design.find(table.rows().at(row).campo);
+        if (!object || !isPositioned(*object))
+            continue;
+        table.setData(table.index(row, FieldPositionTable::Posicion),
+                      units::toCentimetres(object->Left), Qt::EditRole);
+        table.setData(table.index(row, FieldPositionTable::Ancho),
+                      units::toCentimetres(object->Top), Qt::EditRole);
+    }
 }
 
 void AplicaMargenes(FormTemplate& form, const SettingsStore& store) {

@@ -23,6 +23,12 @@ bool isWithinPage(double centimetres);
 // "La posición 75 cm está fuera de la página: se admite de -30 a 60 cm."
 QString outOfPageMessage(double centimetres);
 
+// A number as the user types it, read in the user's locale. Where the locale groups thousands
+// with a point ("1.234,5" in es_AR), a single point followed by anything but exactly three
+// digits groups nothing and is read as the decimal separator: "4.2" is 4,2. NaN (and `ok`
+// false) when the text is no number.
+double typedNumber(const QString& text, bool* ok);
+
 // The section key of a kind: "Telegrama\Telegrama", "Telegrama\CartaDocumentoCA", ...
 QString sectionKey(DocumentKind kind);
 // The key paths of an object's left and top.
@@ -47,9 +53,9 @@ void SalvaMargenes(SettingsStore& store, const QList<KindTable>& tables);
 // Writes one kind's default positions (its template's design positions) to the store.
 void FijaMargenes(DocumentKind kind, SettingsStore& store);
 
-// Restoring one kind's defaults: its section deleted, its defaults written, its table
-// rebuilt from `form`.
-void restoreDefaults(const FormTemplate& form, SettingsStore& store, FieldPositionTable& table);
+// Restoring one kind's defaults in its table, as if each had been typed: every row takes its
+// object's design position. Nothing is written; saving the table keeps them.
+void restoreDefaults(DocumentKind kind, FieldPositionTable& table);
 
 // Puts the stored positions on a template's positioned objects before it is filled; a
 // missing value leaves the object where it is. Width, height and every other object stay.

@@ -119,9 +119,14 @@ TfrmConfigCarta2::TfrmConfigCarta2(SettingsStore& store, TemplateOf templateOf, 
 
 QWidget* TfrmConfigCarta2::buildTab(const Tab& tab, QPushButton*& reset, bool telegram) {
     auto* page = new QWidget;
-    auto* label = new QLabel(
-        QStringLiteral("Posición inicial medida en mm desde borde izquierdo del documento"), page);
-    label->setGeometry(16, 24, 391, 16);
+    auto* label =
+        new QLabel(QStringLiteral("Posición de cada campo, en centímetros: «Izq» desde el "
+                                  "borde izquierdo de la hoja y «Tope» desde el borde "
+                                  "superior (arriba)."),
+                   page);
+    label->setObjectName(QStringLiteral("LblPosicion"));
+    label->setWordWrap(true);
+    label->setGeometry(16, 12, 505, 40);
 
     auto* model = new PositionGridModel(telegram ? PositionGridModel::Labels::Telegrama
                                                  : PositionGridModel::Labels::CartaDocumento,
@@ -133,7 +138,7 @@ QWidget* TfrmConfigCarta2::buildTab(const Tab& tab, QPushButton*& reset, bool te
     grid->setItemDelegate(new PositionGridDelegate(
         [this](const QString& text) {
             bool number = false;
-            const double cm = QLocale().toDouble(text.trimmed(), &number);
+            const double cm = FieldPositions::typedNumber(text, &number);
             error(QStringLiteral("Error"),
                   number && std::isfinite(cm)
                       ? FieldPositions::outOfPageMessage(cm)
@@ -287,8 +292,8 @@ bool TfrmConfigCarta2::askShiftWithDialog(double& horizontal, double& vertical) 
     layout->addWidget(buttons);
     while (ask.exec() == QDialog::Accepted) {
         bool okAcross = false, okDown = false;
-        horizontal = QLocale().toDouble(across->text().trimmed(), &okAcross);
-        vertical = QLocale().toDouble(down->text().trimmed(), &okDown);
+        horizontal = FieldPositions::typedNumber(across->text(), &okAcross);
+        vertical = FieldPositions::typedNumber(down->text(), &okDown);
         if (okAcross && okDown && std::isfinite(horizontal) && std::isfinite(vertical))
             return true;
         error(QStringLiteral("Error"), QStringLiteral("Escriba dos números, en centímetros."));
@@ -297,14 +302,12 @@ bool TfrmConfigCarta2::askShiftWithDialog(double& horizontal, double& vertical) 
 }
 
 void TfrmConfigCarta2::restore(DocumentKind kind) {
-    try {
-        FieldPositions::restoreDefaults(m_templateOf(kind), m_store, *tab(kind).table);
-    } catch (const AppError& e) {
-        error(QStringLiteral("CORREO - VELDORAN"), e.message());
-        return;
-    }
+    // Into the tab's rows only, as if typed: a calibration stays stored until OK.
+    FieldPositions::restoreDefaults(kind, *tab(kind).table);
     information(QStringLiteral("Información"),
-                QStringLiteral("Valores por defecto establecidos para márgenes"));
+                QStringLiteral("La tabla muestra ahora los valores predeterminados de este "
+                               "formulario. Se guardan solo al pulsar OK; con Cancelar se "
+                               "conservan los valores guardados hasta ahora."));
 }
 
 void TfrmConfigCarta2::Button1Click() {
@@ -335,12 +338,13 @@ void TfrmConfigCarta2::RzDialogButtons1ClickOk() {
 
 void TfrmConfigCarta2::RzDialogButtons1ClickHelp() {
     information(QStringLiteral("Ayuda"),
-                QStringLiteral("Posición: Establece un valor en milímetros el cual  posicionará "
-                               "desde el márgen izquierdo donde comienza la escritura.\r\n"
-                               "Ancho: también en milímetros, determinará la cantidad de texto "
-                               "a mostrar / imprimirse de un campo.\r\n"
-                               "NOTA: Los números ingresados en negativo desplazará el texto "
-                               "hacia izquierda o hacia arriba, según corresponda"));
+                QStringLiteral("Izq (cm): distancia en centímetros desde el borde izquierdo de la "
+                               "hoja hasta donde empieza a escribirse el campo.\r\n"
+                               "Tope (cm): distancia en centímetros desde el borde superior de la "
+                               "hoja (arriba) hasta donde empieza a escribirse el campo.\r\n"
+                               "NOTA: Un número menor mueve el texto hacia la izquierda o hacia "
+                               "arriba; uno mayor, hacia la derecha o hacia abajo. Se admiten "
+                               "números negativos."));
 }
 
 void TfrmConfigCarta2::showEvent(QShowEvent* event) {

@@ -16,7 +16,8 @@ class SettingsStore;
 
 // "Configuración de márgenes": the left and top of every data field of the four forms, one
 // tab per form, in centimetres. OK saves all four tables; "Cancelar" discards the edits; a
-// tab's "Restablecer valores predeterminados" writes that form's defaults at once.
+// tab's "Restablecer valores predeterminados" puts that form's defaults in its grid, as if
+// typed, so they too are kept only by OK.
 class TfrmConfigCarta2 : public QDialog {
     Q_OBJECT
 public:

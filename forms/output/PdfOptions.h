@@ -8,7 +8,7 @@
 struct PdfOptions {
     QString title; // empty: the viewer shows the file name
     QString author = QStringLiteral("CORREO - VELDORAN");
-    QString subject = QStringLiteral("CORREO - VELDORAN PDF export");
+    QString subject = QStringLiteral("CORREO - VELDORAN: exportación a PDF");
     QString keywords;
     QString creator = QStringLiteral("CORREO - VELDORAN");
     bool pdfA1b = false;

@@ -160,10 +160,16 @@ private slots:
             run({"--export-pdf", out, "--test-page", "--form", "telegrama"}, dir.path()).exitCode,
             0);
         const auto words = wordsOf(out);
-        QVERIFY(words.contains("DestNombre"));
-        QCOMPARE(words.values("RemNombre").size(), 1);
-        QVERIFY(qAbs(words.value("RemNombre").x() -
-                     (units::fromCentimetres(12.0) + 2) / kUnitsPerMm) <= 0.05);
+        QVERIFY(words.contains("(DestNombre)"));
+        QCOMPARE(words.values("(RemNombre)").size(), 1);
+        // Its label, "Remitente · Apellido y nombre (RemNombre)", starts at the stored left.
+        const QPointF name = words.value("(RemNombre)");
+        int atStoredLeft = 0;
+        for (const QPointF& word : words.values("Remitente"))
+            atStoredLeft +=
+                qAbs(word.y() - name.y()) < 0.5 &&
+                qAbs(word.x() - (units::fromCentimetres(12.0) + 2) / kUnitsPerMm) <= 0.05;
+        QCOMPARE(atStoredLeft, 1);
         // A test page needs its form, and no document.
         QCOMPARE(run({"--export-pdf", out, "--test-page"}, dir.path()).exitCode, 2);
     }

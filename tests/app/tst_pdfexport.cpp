@@ -120,7 +120,7 @@ private slots:
         program.run("ActExportPDF");
         QCOMPARE(offered.title, QString());
         QCOMPARE(offered.author, QString("CORREO - VELDORAN"));
-        QCOMPARE(offered.subject, QString("CORREO - VELDORAN PDF export"));
+        QCOMPARE(offered.subject, QString("CORREO - VELDORAN: exportación a PDF"));
         QCOMPARE(offered.creator, QString("CORREO - VELDORAN"));
         QCOMPARE(offered.keywords, QString());
         QVERIFY(!offered.pdfA1b);

@@ -166,7 +166,7 @@ private slots:
         QCOMPARE(&Filling::BuscaMemo(form, u"RemDNI"), form.find(u"REmDNI"));
     }
 
-    // The calibration page: each data box outlined where the form puts it, its name inside,
+    // The calibration page: each data box outlined where the form puts it, labelled inside,
     // nothing of the drawing or the body, and a ruler of 211 + 298 millimetre ticks.
     void testPageOutlinesTheDataBoxes() {
         FormTemplate form = FormTemplate::forKind(DocumentKind::CartaDocumentoCA);
@@ -184,7 +184,12 @@ private slots:
                          QRectF(memo->Left, memo->Top, memo->Width, memo->Height));
             } else if (o.kind == ObjectKind::Memo && o.Tag == 0) {
                 ++names;
-                QCOMPARE(o.text, o.Name);
+                // Labelled with its caption and its name, from its box's top-left corner.
+                QVERIFY2(o.text.endsWith(" (" + o.Name + ")") && o.text.contains(" · "),
+                         qPrintable(o.text));
+                const FormObject* memo = form.find(o.Name);
+                QVERIFY(memo);
+                QCOMPARE(QPointF(o.Left, o.Top), QPointF(memo->Left, memo->Top));
             } else if (o.kind == ObjectKind::Line) {
                 ++ticks;
                 topTicks += o.Top == 0 && o.Width == 0;

@@ -43,7 +43,7 @@ private slots:
         QVERIFY(pdf);
         QCOMPARE(pdf->numPages(), 1);
         QCOMPARE(pdf->info("Author"), QString("CORREO - VELDORAN"));
-        QCOMPARE(pdf->info("Subject"), QString("CORREO - VELDORAN PDF export"));
+        QCOMPARE(pdf->info("Subject"), QString("CORREO - VELDORAN: exportación a PDF"));
         QCOMPARE(pdf->info("Creator"), QString("CORREO - VELDORAN"));
         QCOMPARE(pdf->info("Title"), QString());
         QCOMPARE(pdf->info("Keywords"), QString());
@@ -96,6 +96,10 @@ private slots:
         QVERIFY(xmp.contains("<pdfaid:part>1</pdfaid:part>"));
         QVERIFY(xmp.contains("<pdfaid:conformance>B</pdfaid:conformance>"));
         QCOMPARE(pdf->info("Author"), QString("CORREO - VELDORAN"));
+        // The default subject, in Spanish, in the packet too (UTF-8 bytes, one character each).
+        QVERIFY(QString::fromUtf8(pdf->metadata().toLatin1())
+                    .contains("<rdf:li xml:lang=\"x-default\">CORREO - VELDORAN: exportación a "
+                              "PDF</rdf:li>"));
         const QByteArray bytes = fileBytes(path);
         QVERIFY(bytes.contains("/OutputIntents"));
         // The last trailer, the one a reader follows, keeps the file identifier.

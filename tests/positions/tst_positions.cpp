@@ -295,21 +295,26 @@ private slots:
         QCOMPARE(big.data(big.index(0, 1), Qt::DisplayRole).toString(), QString("1.234,50"));
     }
 
-    // Restoring one kind touches that kind only, and at once.
+    // Restoring one kind puts its design positions in its table only; the store keeps what
+    // was saved until the table is saved again.
     void restoringOneKindKeepsTheOthers() {
         Fixture f;
         f.loadAll();
         FieldPositionTable& andreani = f.table(DocumentKind::CartaDocumentoAndreani);
         FieldPositionTable& oca = f.table(DocumentKind::CartaDocumentoOCA);
         andreani.setData(andreani.index(0, 1), 9.0, Qt::EditRole);
+        andreani.setData(andreani.index(0, 2), 1.0, Qt::EditRole);
         oca.setData(oca.index(0, 1), 8.0, Qt::EditRole);
         f.saveAll();
-        QCOMPARE(oca.rows()[0].posicion, 8.0);
-        FieldPositions::restoreDefaults(f.forms[3], f.store, andreani);
+        FieldPositions::restoreDefaults(DocumentKind::CartaDocumentoAndreani, andreani);
         QCOMPARE(andreani.rows()[0].campo, QString("DestCodigoB"));
         QVERIFY(std::abs(andreani.rows()[0].posicion - 11.20) < 0.005);
-        QCOMPARE(f.store.ReadFloat("Telegrama\\CartaDocumentoAndreani\\DestCodigoB_izq", 0),
-                 423.30708661);
+        QVERIFY(std::abs(andreani.rows()[0].ancho - 11.90) < 0.005);
+        QCOMPARE(oca.rows()[0].posicion, 8.0);
+        const QString left = "Telegrama\\CartaDocumentoAndreani\\DestCodigoB_izq";
+        QCOMPARE(f.store.ReadFloat(left, 0), units::fromCentimetres(9.0)); // not yet
+        f.saveAll();
+        QCOMPARE(f.store.ReadFloat(left, 0), 423.30708661);
         QCOMPARE(f.store.ReadFloat("Telegrama\\CartaDocumentoOCA\\DestCodigoB_izq", 0),
                  units::fromCentimetres(8.0));
         QCOMPARE(f.storedKeys().size(), 146);

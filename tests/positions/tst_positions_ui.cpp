@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 #include <map>
 #include <memory>
 
@@ -83,12 +85,33 @@ QString shown(QTableView* grid, const QString& campo, int column) {
     return grid->model()->index(Fixture::rowOf(grid, campo), column).data().toString();
 }
 
+// A calibration as a user leaves it: every field of every form stored one centimetre to the
+// right of where the form puts it.
+void storeCalibration(Fixture& f) {
+    for (DocumentKind kind : kAllKinds) {
+        const FormTemplate design = FormTemplate::forKind(kind);
+        for (const FormObject& object : design.objects())
+            if (FieldPositions::isPositioned(object)) {
+                f.store.WriteFloat(FieldPositions::leftKeyPath(kind, object.Name),
+                                   object.Left + units::fromCentimetres(1));
+                f.store.WriteFloat(FieldPositions::topKeyPath(kind, object.Name), object.Top);
+            }
+    }
+    f.store.Flush();
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 class TestPositionsUi : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { registerFormFonts(); }
+    void init() { QLocale::setDefault(QLocale::c()); }
     void cleanup() { QLocale::setDefault(QLocale::c()); }
 
     void looksAsDesigned() {
@@ -117,8 +140,29 @@ private slots:
             buttons << b->text() + QString("%1x%2").arg(b->width()).arg(b->height());
         buttons.sort();
         QCOMPARE(buttons, (QStringList{"&Ayuda75x25", "Cancelar75x25", "OK75x25"}));
-        QVERIFY(d.TabCartaCA->findChild<QLabel*>()->text().startsWith(
-            "Posición inicial medida en mm desde borde izquierdo"));
+    }
+
+    // Each tab's heading says what the grid holds: centimetres, the left from the left edge and
+    // the top from the top edge; nothing of millimetres or of a width. It shows whole.
+    void headingSpeaksOfCentimetresLeftAndTop() {
+        Fixture f;
+        f.show();
+        for (QWidget* page : {f.dialog->TabSheet5, f.dialog->TabCartaCA, f.dialog->TabSheet3,
+                              f.dialog->TabSheet4}) {
+            f.dialog->PControlEmpresa->setCurrentWidget(page);
+            auto* heading = page->findChild<QLabel*>("LblPosicion");
+            QVERIFY(heading);
+            const QString text = heading->text();
+            QCOMPARE(text, QString("Posición de cada campo, en centímetros: «Izq» desde el borde "
+                                   "izquierdo de la hoja y «Tope» desde el borde superior "
+                                   "(arriba)."));
+            QVERIFY(heading->isVisible());
+            const QRect needed = heading->fontMetrics().boundingRect(
+                QRect(0, 0, heading->width(), 1000), Qt::TextWordWrap, text);
+            QVERIFY2(needed.height() <= heading->height() && needed.width() <= heading->width(),
+                     qPrintable(QString("%1x%2").arg(needed.width()).arg(needed.height())));
+            QVERIFY(!heading->geometry().intersects(f.dialog->JvDBGrid1->geometry()));
+        }
     }
 
     void opensOnTheCorreoArgentinoTabEveryTime() {
@@ -231,6 +275,53 @@ private slots:
                  units::fromCentimetres(-0.5));
     }
 
+    // In an Argentine locale the point groups thousands, but a point followed by anything
+    // other than exactly three digits cannot: it is read as the decimal comma. Typed into the
+    // real cell editor of the left of "RemitenteT" (2,50 cm).
+    void pointAsDecimalInArgentina_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("centimetres"); // NaN: refused, 2,50 stays
+        QTest::addColumn<QString>("message");
+        const double refused = std::nan("");
+        const QString offPage = "error|Error|La posición %1 cm está fuera de la página: se "
+                                "admite de -30 a 60 cm.";
+        QTest::newRow("4.2") << "4.2" << 4.2 << "";
+        QTest::newRow("4,2") << "4,2" << 4.2 << "";
+        QTest::newRow("4.25") << "4.25" << 4.25 << "";
+        QTest::newRow("12.3456") << "12.3456" << 12.3456 << "";
+        QTest::newRow("-0.5") << "-0.5" << -0.5 << "";
+        QTest::newRow(".5") << ".5" << 0.5 << "";
+        QTest::newRow("7") << "7" << 7.0 << "";
+        QTest::newRow("1.234 is thousands") << "1.234" << refused << offPage.arg("1.234");
+        QTest::newRow("10.000 is thousands") << "10.000" << refused << offPage.arg("10.000");
+        QTest::newRow("1.234,5") << "1.234,5" << refused << offPage.arg("1.234,5");
+        QTest::newRow("4.2.1") << "4.2.1" << refused
+                               << "error|Error|'4.2.1' no es un número válido";
+        QTest::newRow("4,2.5") << "4,2.5" << refused
+                               << "error|Error|'4,2.5' no es un número válido";
+        QTest::newRow("4.x") << "4.x" << refused << "error|Error|'4.x' no es un número válido";
+    }
+    void pointAsDecimalInArgentina() {
+        QFETCH(QString, typed);
+        QFETCH(double, centimetres);
+        QFETCH(QString, message);
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
+        Fixture f;
+        f.show();
+        QTableView* grid = f.dialog->JvDBGrid1;
+        const int row = Fixture::rowOf(grid, "RemitenteT");
+        Fixture::type(grid, "RemitenteT", 1, typed);
+        const double stored = f.dialog->TbTmp.rows().at(row).posicion;
+        if (std::isnan(centimetres)) {
+            QCOMPARE(f.messages, QStringList{message});
+            QCOMPARE(shown(grid, "RemitenteT", 1), QString("2,50"));
+            QVERIFY(std::abs(stored - 2.5) < 1e-9);
+        } else {
+            QCOMPARE(f.messages, QStringList());
+            QCOMPARE(stored, centimetres);
+        }
+    }
+
     void cancelSavesNothingAndHelpStays() {
         Fixture f;
         f.show();
@@ -238,10 +329,18 @@ private slots:
         QTest::mouseClick(f.dialog->findChild<QPushButton*>("Ayuda"), Qt::LeftButton);
         QVERIFY(f.dialog->isVisible());
         QCOMPARE(f.messages.size(), 1);
-        QVERIFY(f.messages[0].startsWith("information|Ayuda|Posición: Establece un valor en "
-                                         "milímetros el cual  posicionará"));
-        QVERIFY(f.messages[0].endsWith("según corresponda"));
-        QCOMPARE(f.messages[0].count("\r\n"), 2);
+        const QStringList help = f.messages[0].split("\r\n");
+        QCOMPARE(help.size(), 3);
+        QCOMPARE(help[0], QString("information|Ayuda|Izq (cm): distancia en centímetros desde el "
+                                  "borde izquierdo de la hoja hasta donde empieza a escribirse "
+                                  "el campo."));
+        QCOMPARE(help[1], QString("Tope (cm): distancia en centímetros desde el borde superior de "
+                                  "la hoja (arriba) hasta donde empieza a escribirse el campo."));
+        QCOMPARE(help[2], QString("NOTA: Un número menor mueve el texto hacia la izquierda o hacia "
+                                  "arriba; uno mayor, hacia la derecha o hacia abajo. Se admiten "
+                                  "números negativos."));
+        for (const char* old : {"milímetro", " mm", "Ancho"})
+            QVERIFY2(!f.messages[0].contains(old), old);
         QTest::keyClick(f.dialog.get(), Qt::Key_Escape);
         QVERIFY(!f.dialog->isVisible());
         QCOMPARE(f.storedValues(), 0);
@@ -250,21 +349,94 @@ private slots:
         QVERIFY(f.dialog->TbTmp.rows()[0].posicion != 7.0);
     }
 
-    // A reset writes that form's defaults at once and rebuilds its tab only.
-    void resetOneTab() {
+    // A reset puts that form's defaults in its own grid, as if typed: the other tabs keep their
+    // edits, and nothing is written before OK.
+    void resetShowsTheDefaultsInItsTabOnly() {
         Fixture f;
         f.show();
         f.dialog->TbTmpOCA.setData(f.dialog->TbTmpOCA.index(0, 1), 9.0, Qt::EditRole);
         f.dialog->TbTmpTele.setData(f.dialog->TbTmpTele.index(0, 1), 8.0, Qt::EditRole);
         f.dialog->PControlEmpresa->setCurrentWidget(f.dialog->TabSheet3);
         QTest::mouseClick(f.dialog->Button3, Qt::LeftButton);
-        QCOMPARE(f.messages, QStringList{"information|Información|Valores por defecto "
-                                         "establecidos para márgenes"});
-        QVERIFY(std::abs(f.dialog->TbTmpOCA.rows()[0].posicion - 11.50) < 0.005);
+        QCOMPARE(f.messages.size(), 1);
+        QVERIFY2(f.messages[0].startsWith("information|Información|"), qPrintable(f.messages[0]));
+        // The message says where the defaults are and what keeps them.
+        QVERIFY2(f.messages[0].contains("valores predeterminados") &&
+                     f.messages[0].contains("solo al pulsar OK") &&
+                     f.messages[0].contains("Cancelar"),
+                 qPrintable(f.messages[0]));
+        QCOMPARE(shown(f.dialog->JvDBGrid3, "DestCodigoB", 1), QString("11.50"));
+        QCOMPARE(shown(f.dialog->JvDBGrid3, "DestCodigoB", 2), QString("11.74"));
         QCOMPARE(f.dialog->TbTmpTele.rows()[0].posicion, 8.0);
-        QCOMPARE(f.storedValues(), 40);                  // the OCA section only
-        QTest::keyClick(f.dialog.get(), Qt::Key_Escape); // kept though cancelled
-        QCOMPARE(f.storedValues(), 40);
+        QCOMPARE(f.storedValues(), 0);
+    }
+
+    // A calibration stored before the dialog opens survives a reset that is cancelled, however
+    // the dialog is closed: the store's file is left byte for byte as it was.
+    void resetThenCancelKeepsTheStore_data() {
+        QTest::addColumn<int>("close");
+        QTest::newRow("Cancelar") << 0;
+        QTest::newRow("Esc") << 1;
+        QTest::newRow("close box") << 2;
+    }
+    void resetThenCancelKeepsTheStore() {
+        QFETCH(int, close);
+        Fixture f;
+        storeCalibration(f);
+        const QByteArray before = fileBytes(f.file);
+        QVERIFY(!before.isEmpty());
+        f.dialog->LevantaMargenes();
+        f.show();
+        for (QPushButton* reset :
+             {f.dialog->Button1, f.dialog->Button2, f.dialog->Button3, f.dialog->Button4}) {
+            f.dialog->PControlEmpresa->setCurrentWidget(reset->parentWidget());
+            QTest::mouseClick(reset, Qt::LeftButton);
+        }
+        QCOMPARE(f.messages.size(), 4);
+        QCOMPARE(shown(f.dialog->JvDBGrid1, "RemitenteT", 1), QString("2.50"));
+        if (close == 0)
+            QTest::mouseClick(f.dialog->findChild<QPushButton*>("Cancelar"), Qt::LeftButton);
+        else if (close == 1)
+            QTest::keyClick(f.dialog.get(), Qt::Key_Escape);
+        else
+            QVERIFY(f.dialog->close());
+        QVERIFY(!f.dialog->isVisible());
+        QCOMPARE(f.dialog->result(), int(QDialog::Rejected));
+        QCOMPARE(fileBytes(f.file), before);
+        // Opened again, the dialog shows the calibration, not the defaults.
+        f.dialog->LevantaMargenes();
+        QCOMPARE(shown(f.dialog->JvDBGrid1, "RemitenteT", 1), QString("3.50"));
+    }
+
+    // Reset and OK: that form's defaults are stored; the other forms keep their stored
+    // calibration and the edits typed in their tabs.
+    void resetThenOkStoresTheDefaults() {
+        Fixture f;
+        storeCalibration(f);
+        f.dialog->LevantaMargenes();
+        f.show();
+        Fixture::type(f.dialog->JvDBGrid2, "DestNombre", 1, "2.25");
+        f.dialog->PControlEmpresa->setCurrentWidget(f.dialog->TabSheet3);
+        QTest::mouseClick(f.dialog->Button3, Qt::LeftButton);
+        QTest::mouseClick(f.dialog->findChild<QPushButton*>("OK"), Qt::LeftButton);
+        QCOMPARE(f.dialog->result(), int(QDialog::Accepted));
+        // OCA: the form's design positions.
+        const QString oca = "Telegrama\\CartaDocumentoOCA\\";
+        QCOMPARE(f.store.ReadFloat(oca + "DestCodigoB_izq", 0), 434.64566929);
+        QCOMPARE(f.store.ReadFloat(oca + "DestCodigoB_tope", 0), 443.71651591);
+        QCOMPARE(f.store.ReadFloat(oca + "RemitenteT_izq", 0), 45.35433803);
+        QCOMPARE(f.store.ReadFloat(oca + "RemitenteT_tope", 0), 75.59053898);
+        QCOMPARE(f.store.ReadFloat(oca + "RemCodigoB_tope", 0), 447.49604591);
+        // Correo Argentino and Andreani: the calibration, one centimetre off the design.
+        const auto near = [](double units, double centimetres) {
+            return std::abs(units - units::fromCentimetres(centimetres)) < 1e-6;
+        };
+        QVERIFY(near(f.store.ReadFloat("Telegrama\\CartaDocumentoCA\\RemitenteT_izq", 0), 3.50));
+        QVERIFY(near(f.store.ReadFloat("Telegrama\\CartaDocumentoAndreani\\DestCodigoB_izq", 0),
+                     12.20));
+        // The telegram: its calibration, and the edit typed in its tab.
+        QVERIFY(near(f.store.ReadFloat("Telegrama\\Telegrama\\DestNombre_izq", 0), 2.25));
+        QVERIFY(near(f.store.ReadFloat("Telegrama\\Telegrama\\DestDomicilio_izq", 0), 2.10));
     }
 
     // "Desplazar todo" moves every row of one tab, as if typed.
@@ -307,20 +479,32 @@ private slots:
                           Qt::LeftButton);
         QCOMPARE(shownPages.size(), 1);
         QCOMPARE(shownPages[0].find(u"RemitenteBCaja")->Left, units::fromCentimetres(2.0));
-        QCOMPARE(shownPages[0].find(u"RemitenteB")->text, QString("RemitenteB"));
+        QCOMPARE(shownPages[0].find(u"RemitenteB")->text,
+                 QString("Remitente · Nombre (copia inferior) (RemitenteB)"));
         QCOMPARE(f.storedValues(), 0); // nothing stored by looking
     }
 
-    // The shift dialog itself: amounts typed in the user's locale.
+    // The shift dialog itself: amounts typed in the user's locale, with the decimal comma or a
+    // point that cannot group thousands.
+    void shiftDialogReadsTheLocale_data() {
+        QTest::addColumn<QString>("across");
+        QTest::addColumn<QString>("down");
+        QTest::newRow("comma") << "0,2"
+                               << "-1,5";
+        QTest::newRow("point") << "0.2"
+                               << "-1.5";
+    }
     void shiftDialogReadsTheLocale() {
+        QFETCH(QString, across);
+        QFETCH(QString, down);
         QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
         Fixture f;
         double h = 0, v = 0;
         QTimer::singleShot(0, [&] {
             auto* ask = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             QVERIFY(ask);
-            ask->findChild<QLineEdit*>("EditHorizontal")->setText("0,2");
-            ask->findChild<QLineEdit*>("EditVertical")->setText("-1,5");
+            ask->findChild<QLineEdit*>("EditHorizontal")->setText(across);
+            ask->findChild<QLineEdit*>("EditVertical")->setText(down);
             ask->accept();
         });
         QVERIFY(f.dialog->askShift(h, v));
