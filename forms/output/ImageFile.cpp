@@ -4,7 +4,7 @@
 #include "FormRenderer.h"
 #include "SafeWrite.h"
 
-#include <QFileDevice>
+#include <QBuffer>
 #include <QImage>
 
 namespace FormOutput {
@@ -14,11 +14,14 @@ void writeImage(const FormTemplate& form, int dpi, const QString& path) {
                                       path.endsWith(QLatin1String(".jpeg"), Qt::CaseInsensitive)
                                   ? QByteArrayLiteral("JPEG")
                                   : QByteArrayLiteral("PNG");
-    const QImage image = FormRenderer::renderImage(form, dpi);
-    SafeWrite::writeFile(path, [&](QFileDevice& file) {
-        if (!image.save(&file, format.constData()))
-            throw AppError(QStringLiteral("No se pudo escribir la imagen «%1».").arg(path));
-    });
+    // Encoded in memory first: the PNG encoder, hit by a failed write, loses a buffer and
+    // its own message ("Write Error") goes to the terminal; the disk is then written once.
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    if (!FormRenderer::renderImage(form, dpi).save(&buffer, format.constData()))
+        throw AppError(QStringLiteral("No se pudo crear la imagen «%1».").arg(path));
+    SafeWrite::writeFile(path, encoded);
 }
 
 } // namespace FormOutput
