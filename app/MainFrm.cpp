@@ -23,6 +23,8 @@
 #include "OutputPrompts.h"
 #include "PdfBook.h"
 #include "PdfOptionsDialog.h"
+#include "RecoveryDialog.h"
+#include "RecoveryStore.h"
 #include "SelEmpresaFrm.h"
 #include "SettingsStore.h"
 #include "ShellOpen.h"
@@ -47,6 +49,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -75,6 +78,11 @@ TfrmMain::TfrmMain(Prompter& prompter, QWidget* parent)
     createToolbar();
     createTabs();
     createMenus();
+    m_recovery = std::make_unique<RecoveryStore>();
+    m_recoveryTimer = new QTimer(this);
+    m_recoveryTimer->setSingleShot(true);
+    m_recoveryTimer->setInterval(3000);
+    connect(m_recoveryTimer, &QTimer::timeout, this, &TfrmMain::keepForRecovery);
     // The client area is 877 × 418 with the toolbar inside it; the menu bar comes on top.
     resize(877, 418 + menuBar()->sizeHint().height());
     runGuarded(m_prompter, [this] { FormCreate(); });
@@ -288,6 +296,16 @@ TFrameBase* TfrmMain::panel(DocumentKind kind) {
     // Where it would stand had it been there from the start.
     tab.panel->setGeometry(tab.panelGeometry.isNull() ? tab.page->rect() : tab.panelGeometry);
     m_fitWatchers.insert(kind, new FitWatcher(*tab.panel, kind));
+    // Every change is kept for recovery a moment after typing stops; a saved letter needs
+    // none.
+    connect(tab.panel, &TFrameBase::contentChanged, this, [this, kind] {
+        m_lastChange.insert(kind, QDateTime::currentDateTime());
+        m_recoveryTimer->start();
+    });
+    connect(tab.panel, &TFrameBase::fileStateChanged, this, [this, kind] {
+        if (!formTab(kind).panel->isModified())
+            m_recovery->forget(kind);
+    });
     // The tab tells which file its letter came from or went to.
     connect(tab.panel, &TFrameBase::fileStateChanged, this, [this, kind] {
         const FormTab& shown = formTab(kind);
@@ -346,6 +364,7 @@ void TfrmMain::FormShow() {
     firstime = false;
     setWindowTitle(kTitlePrefix);
     openCommandLineDocument();
+    offerRecovery();
 }
 
 void TfrmMain::FormResize() {
@@ -410,10 +429,57 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
                                  ? QStringLiteral("¿Desea salir?")
                                  : QStringLiteral("Hay cambios sin guardar en: %1. ¿Desea salir?")
                                        .arg(unsaved.join(QStringLiteral(", ")));
-    if (m_prompter.question(QStringLiteral("Confirmar"), question))
+    if (m_prompter.question(QStringLiteral("Confirmar"), question)) {
+        // A normal end: nothing is left to recover.
+        m_recoveryTimer->stop();
+        m_recovery->forgetAll();
         event->accept();
-    else
+    } else {
         event->ignore();
+    }
+}
+
+void TfrmMain::setRecoveryFolder(const QString& folder) {
+    m_recovery = std::make_unique<RecoveryStore>(folder);
+}
+
+void TfrmMain::keepForRecovery() {
+    m_recoveryTimer->stop();
+    for (const FormTab& tab : m_formTabs) {
+        if (!tab.panel)
+            continue;
+        try {
+            if (tab.panel->isModified())
+                m_recovery->keep(tab.panel->document(), tab.panel->fileName(),
+                                 m_lastChange.value(tab.kind, QDateTime::currentDateTime()));
+            else
+                m_recovery->forget(tab.kind);
+        } catch (const AppError&) {
+            // The letter on screen is untouched; the next change tries again.
+        }
+    }
+}
+
+void TfrmMain::offerRecovery() {
+    const QList<RecoveryStore::Entry> entries = m_recovery->entries();
+    if (entries.isEmpty())
+        return;
+    RecoveryDialog dialog(entries, this);
+    m_prompter.showModal(dialog);
+    if (dialog.result() != QDialog::Accepted) {
+        m_recovery->forgetAll();
+        return;
+    }
+    for (const RecoveryStore::Entry& entry : entries) {
+        const FormTab& tab = formTab(entry.kind);
+        if (!PageControl1->isTabVisible(PageControl1->indexOf(tab.page)))
+            toggleForm(entry.kind);
+        tab.panel->LoadFromFile(entry.recovered);
+        // As it was: not saved, and belonging to the file it came from.
+        tab.panel->setFileState(entry.fileName, true);
+        m_lastChange.insert(entry.kind, entry.changed);
+    }
+    keepForRecovery(); // kept again, as loading them counted as no change
 }
 
 TfrmMain::FormTab& TfrmMain::formTab(DocumentKind kind) {

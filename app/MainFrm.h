@@ -4,6 +4,7 @@
 #include "PdfOptions.h"
 #include "Prompter.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QMainWindow>
 #include <map>
@@ -12,6 +13,7 @@
 class QAction;
 class QLabel;
 class QTabWidget;
+class QTimer;
 class QToolBar;
 class QPushButton;
 class TFrameBase;
@@ -21,6 +23,7 @@ class TFrameDocumentoOCA;
 class TFrameTelegrama;
 class FormTemplate;
 class FitWatcher;
+class RecoveryStore;
 class SettingsStore;
 class TfrmAbout;
 class MergeDialog;
@@ -41,6 +44,10 @@ public:
     void setDialogs(TfrmSelEmpresa* selEmpresa, TfrmAbout* about);
     // The field positions' store: the user's unless one is given (the tests give a scratch one).
     void setSettingsStore(std::unique_ptr<SettingsStore> store);
+    // Where letters are kept for recovery after a crash; by default the user's data folder.
+    void setRecoveryFolder(const QString& folder);
+    // Keeps now, rather than a moment after the last change, every letter with changes.
+    void keepForRecovery();
     SettingsStore& settingsStore();
     // The printable form of a kind, read the first time it is needed and kept for the run:
     // the positions a print gives its fields stay on it.
@@ -173,6 +180,11 @@ private:
     QWidget* m_pageArea = nullptr; // the tab set's stack of pages: every page's client area
     QStringList m_arguments;
     std::unique_ptr<SettingsStore> m_store;
+    // Letters with changes are kept a few seconds after the last change, never while typing.
+    std::unique_ptr<RecoveryStore> m_recovery;
+    QTimer* m_recoveryTimer = nullptr;
+    QHash<DocumentKind, QDateTime> m_lastChange;
+    void offerRecovery();
     std::map<DocumentKind, std::unique_ptr<FormTemplate>> m_templates;
     QHash<DocumentKind, FitWatcher*> m_fitWatchers; // each panel's, made with it
     Prompter::FileRequest m_openRequest;

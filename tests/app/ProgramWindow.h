@@ -15,6 +15,7 @@
 // The program's start-up, with the scripted prompter in place of the real dialogs.
 struct Program {
     QTemporaryDir settings; // the field positions' store, a scratch one
+    QTemporaryDir recovery; // where letters are kept for recovery, a scratch one
     ScriptedPrompter prompter;
     std::unique_ptr<TfrmMain> main;
     std::unique_ptr<TfrmSelEmpresa> selEmpresa;
@@ -23,6 +24,7 @@ struct Program {
     explicit Program(const QStringList& arguments = {}) {
         main = std::make_unique<TfrmMain>(prompter);
         main->setSettingsStore(std::make_unique<SettingsStore>(settings.filePath("VELDORAN.conf")));
+        main->setRecoveryFolder(recovery.path());
         selEmpresa = std::make_unique<TfrmSelEmpresa>(main.get());
         about = std::make_unique<TfrmAbout>(main.get());
         main->setDialogs(selEmpresa.get(), about.get());
