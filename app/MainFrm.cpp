@@ -714,7 +714,9 @@ void TfrmMain::ActConfigMargenExecute() {
         configCarta->error = [this](const QString& title, const QString& text) {
             m_prompter.error(title, text);
         };
-        configCarta->showTestPage = [this](const FormTemplate& page) { showPreview(page); };
+        configCarta->showTestPage = [this](const FormTemplate& page) {
+            showPreview(page, QStringLiteral("Página de prueba"));
+        };
     }
     // A store that cannot be read stops here, before the dialog opens.
     configCarta->LevantaMargenes();
@@ -790,7 +792,14 @@ void TfrmMain::genera(DocumentKind kind, bool conFondo, bool enPdf) {
     if (enPdf)
         exportPdf(form);
     else
-        showPreview(form);
+        showPreview(form, jobName(kind));
+}
+
+QString TfrmMain::jobName(DocumentKind kind) const {
+    const FormTab& tab = formTab(kind);
+    if (tab.panel && !tab.panel->fileName().isEmpty())
+        return QFileInfo(tab.panel->fileName()).completeBaseName();
+    return kindInfo(kind).tabCaption;
 }
 
 bool TfrmMain::confirmWhatPrints(DocumentKind kind, const FormTemplate& form, bool enPdf) {
@@ -813,9 +822,9 @@ bool TfrmMain::confirmWhatPrints(DocumentKind kind, const FormTemplate& form, bo
                               QStringLiteral("Volver"));
 }
 
-void TfrmMain::showPreview(const FormTemplate& form) {
+void TfrmMain::showPreview(const FormTemplate& form, const QString& jobName) {
     showFormPreview(
-        m_prompter, this, form.Name,
+        m_prompter, this, jobName,
         [&form](QPrinter* device) {
             QPainter painter(device);
             FormRenderer::paintPage(form, *device, painter);
@@ -853,6 +862,7 @@ void TfrmMain::exportPage(const FormTemplate& form, QWidget* parent) {
         FormOutput::writePdf(form, request.fileName, frxPDFExport1);
     else
         FormOutput::writeImage(form, 150, request.fileName);
+    tellWhereItWent(request.fileName, false);
 }
 
 void TfrmMain::exportPdf(const FormTemplate& form) {
@@ -868,9 +878,19 @@ void TfrmMain::exportPdf(const FormTemplate& form) {
     if (!askPdfFileName(m_prompter, this, m_pdfRequest))
         return;
     writePdfShowingProgress(form, m_pdfRequest.fileName);
-    if (frxPDFExport1.openAfterExport)
-        shellOpen(
-            QUrl::fromLocalFile(QFileInfo(m_pdfRequest.fileName).absoluteFilePath()).toString());
+    tellWhereItWent(m_pdfRequest.fileName, frxPDFExport1.openAfterExport);
+}
+
+void TfrmMain::tellWhereItWent(const QString& path, bool open) {
+    const QString file = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    if (open && shellOpenFile(path))
+        return; // the user sees it
+    m_prompter.information(
+        QStringLiteral("Exportar"),
+        open ? QStringLiteral("Se guardó «%1», pero no hay un programa para abrirlo en este "
+                              "equipo.")
+                   .arg(file)
+             : QStringLiteral("Se guardó «%1».").arg(file));
 }
 
 void TfrmMain::writePdfShowingProgress(const FormTemplate& form, const QString& path) {

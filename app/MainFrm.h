@@ -167,7 +167,15 @@ private:
     // Before an output: when text would be cut or the telegram's date text is no date, the
     // user is told what would be lost and chooses to go on (true) or go back.
     bool confirmWhatPrints(DocumentKind kind, const FormTemplate& form, bool enPdf);
-    void showPreview(const FormTemplate& form);
+    // The print preview of a filled form; `jobName` names the print job (and the file the
+    // print dialog offers).
+    void showPreview(const FormTemplate& form, const QString& jobName);
+    // The document's file name without its extension, or the form's tab caption while the
+    // letter has no file.
+    QString jobName(DocumentKind kind) const;
+    // After an export: opens the file when asked to, and otherwise (or when no program opens
+    // it) says where it went.
+    void tellWhereItWent(const QString& path, bool open);
     void exportPdf(const FormTemplate& form);
     void exportPage(const FormTemplate& form, QWidget* parent);
     void writePdfShowingProgress(const FormTemplate& form, const QString& path);

@@ -243,7 +243,7 @@ void MergeDialog::preview(bool conFondo) {
         return;
     }
     const MergeFiller filler(*m_letter, m_table, m_columns, *m_store, conFondo);
-    showFormPreview(m_prompter, this, m_letter->kindInfo().templateName, [&](QPrinter* device) {
+    showFormPreview(m_prompter, this, m_letter->kindInfo().tabCaption, [&](QPrinter* device) {
         QPainter painter(device);
         for (qsizetype i = 0; i < rows.size(); ++i) {
             if (i > 0)

@@ -3,6 +3,7 @@
 #include "WebLinks.h"
 
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QUrl>
 
 namespace {
@@ -22,8 +23,23 @@ QString unquoted(const QString& address) {
 
 } // namespace
 
-void setShellOpenObserver(std::function<void(const QString&)> o) {
+bool& observedAnswer() {
+    static bool opens = true;
+    return opens;
+}
+
+void setShellOpenObserver(std::function<void(const QString&)> o, bool opens) {
     observer() = std::move(o);
+    observedAnswer() = opens;
+}
+
+bool shellOpenFile(const QString& path) {
+    const QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+    if (observer()) {
+        observer()(url.toString());
+        return observedAnswer();
+    }
+    return QDesktopServices::openUrl(url);
 }
 
 QString shellQuoted(const QString& address) {

@@ -8,6 +8,10 @@
 // address. The call returns at once; a failure is not reported.
 void shellOpen(const QString& address);
 
+// Opens a file the program wrote with the desktop's program for its type; false when the
+// desktop has none (or cannot start it).
+bool shellOpenFile(const QString& path);
+
 // Encloses an address in double quotes, doubling any double quote inside it.
 QString shellQuoted(const QString& address);
 
@@ -19,5 +23,6 @@ QString news();             // "<maker>/foro", quoted, no scheme
 QString makerHome();        // "http://<maker>", quoted
 } // namespace HelpLinks
 
-// Tests watch what reaches the shell; empty means the real desktop.
-void setShellOpenObserver(std::function<void(const QString&)> observer);
+// Tests watch what reaches the shell; empty means the real desktop. `opens` is what
+// shellOpenFile then answers.
+void setShellOpenObserver(std::function<void(const QString&)> observer, bool opens = true);

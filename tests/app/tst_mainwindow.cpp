@@ -28,7 +28,9 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -556,7 +558,28 @@ private slots:
                  (QStringList{"modal|printPreview", "modal|printPreview",
                               "save|Exportar|Adobe PDF file (*.pdf)|*.pdf|Imagen PNG "
                               "(*.png)|*.png|Imagen JPEG (*.jpg)|*.jpg|pdf",
+                              "information|Exportar|Se guardó «" +
+                                  QDir::toNativeSeparators(dir.filePath("pagina.png")) + "».",
                               "modal|printPreview"}));
+    }
+
+    // The print job is named after the letter's file, or the form while it has none.
+    void thePrintJobIsNamedAfterTheLetter() {
+        QTemporaryDir dir;
+        Program program;
+        program.start();
+        program.run("ActCartaDocumento");
+        QStringList names;
+        program.prompter.onModal = [&](QDialog& dialog) {
+            auto* preview = qobject_cast<QPrintPreviewDialog*>(&dialog);
+            QVERIFY(preview);
+            names << preview->printer()->docName();
+        };
+        program.run("ActImprimirSinFondo");
+        program.prompter.fileToGive = dir.filePath("intimacion-perez.frd");
+        program.run("ActGuardar");
+        program.run("Imprimir");
+        QCOMPARE(names, (QStringList{"Carta Documento (C. Argentino)", "intimacion-perez"}));
     }
 
     void commandLineTelegram() {

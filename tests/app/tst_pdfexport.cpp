@@ -91,11 +91,14 @@ private slots:
         QCOMPARE(program.prompter.shown, (QStringList{"modal|pdfOptionsDialog", kSaveAsked}));
         QVERIFY(QDir(dir.path()).isEmpty());
 
-        // Both accepted: the file, ".pdf" added to the typed name.
+        // Both accepted: the file, ".pdf" added to the typed name, and where it went.
         program.prompter.shown.clear();
         program.prompter.fileToGive = dir.filePath("carta");
         program.run(qPrintable(command));
-        QCOMPARE(program.prompter.shown, (QStringList{"modal|pdfOptionsDialog", kSaveAsked}));
+        QCOMPARE(program.prompter.shown,
+                 (QStringList{"modal|pdfOptionsDialog", kSaveAsked,
+                              "information|Exportar|Se guardó «" +
+                                  QDir::toNativeSeparators(dir.filePath("carta.pdf")) + "»."}));
         const QStringList words = pageWords(dir.filePath("carta.pdf"));
         QVERIFY2(words.contains("GOMEZ"), qPrintable(words.join(' ')));
         QCOMPARE(words.contains("DOCUMENTO"), conFondo); // "A.R. CARTA DOCUMENTO"
@@ -154,17 +157,25 @@ private slots:
     }
 
     // "Abrir el archivo después de exportar" hands the written file to the desktop; it is off
-    // unless the user ticks it.
+    // unless the user ticks it. Where the file is not opened, the user is told where it went,
+    // and why it did not open when no program could.
     void openAfterExport_data() {
         QTest::addColumn<bool>("tick");
-        QTest::newRow("left off") << false;
-        QTest::newRow("ticked") << true;
+        QTest::addColumn<bool>("aProgramOpensIt");
+        QTest::addColumn<QString>("told"); // "%1": the file; empty: nothing
+        QTest::newRow("left off") << false << true << "Se guardó «%1».";
+        QTest::newRow("ticked") << true << true << "";
+        QTest::newRow("ticked, no program for it")
+            << true << false
+            << "Se guardó «%1», pero no hay un programa para abrirlo en este equipo.";
     }
     void openAfterExport() {
         QFETCH(bool, tick);
+        QFETCH(bool, aProgramOpensIt);
+        QFETCH(QString, told);
         QTemporaryDir dir;
         QStringList opened;
-        setShellOpenObserver([&](const QString& address) { opened << address; });
+        setShellOpenObserver([&](const QString& address) { opened << address; }, aProgramOpensIt);
         Program program;
         program.start();
         program.run("ActTelegrama");
@@ -183,6 +194,11 @@ private slots:
                     QUrl::fromLocalFile(dir.filePath("telegrama con espacios.pdf")).toString()});
         else
             QVERIFY(opened.isEmpty());
+        const QString file = QDir::toNativeSeparators(dir.filePath("telegrama con espacios.pdf"));
+        const QStringList information = program.prompter.shown.filter("information|");
+        QCOMPARE(information, told.isEmpty()
+                                  ? QStringList()
+                                  : QStringList{"information|Exportar|" + told.arg(file)});
     }
 
     // A progress window is up while the file is written, and gone afterwards.
@@ -236,7 +252,10 @@ private slots:
         program.prompter.shown.clear();
         program.prompter.fileToGive = existing;
         program.run("ActExportPDF");
-        QCOMPARE(program.prompter.shown, (QStringList{"modal|pdfOptionsDialog", kSaveAsked}));
+        QCOMPARE(program.prompter.shown,
+                 (QStringList{"modal|pdfOptionsDialog", kSaveAsked,
+                              "information|Exportar|Se guardó «" +
+                                  QDir::toNativeSeparators(existing) + "»."}));
         std::unique_ptr<Poppler::Document> replaced = Poppler::Document::load(existing);
         QVERIFY(replaced);
         QCOMPARE(replaced->numPages(), 1);
