@@ -1,0 +1,180 @@
+// What a desktop with a window manager (openbox, under Xvfb) shows: the print preview
+// maximized, and after a kill the recovery dialog with the letter coming back, which Ctrl+S
+// then saves. The program's own application set-up and the real Qt dialogs.
+
+#include "AboutFrm.h"
+#include "BodyEditor.h"
+#include "DocumentFile.h"
+#include "DocumentoFrame.h"
+#include "MainFrm.h"
+#include "ProgramWindow.h"
+#include "RecoveryDialog.h"
+#include "SelEmpresaFrm.h"
+#include "Startup.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPrintPreviewDialog>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+const char* kChildFolder = "CORREO_DESKTOP_RECOVERY_FOLDER";
+
+// The window manager's state of a window (_NET_WM_STATE), through xprop.
+QString windowState(const QWidget* window) {
+    QProcess process;
+    process.start("xprop", {"-id", QString::number(window->winId()), "_NET_WM_STATE"});
+    process.waitForFinished(10000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Runs `open`, which shows a modal window; once it is on screen, hands it to `act`, which
+// must close it.
+void whileModal(const std::function<void()>& open, const std::function<void(QWidget&)>& act) {
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(50);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (seen || !modal || !modal->isVisible() || !modal->windowHandle() ||
+            !modal->windowHandle()->isExposed())
+            return;
+        seen = true;
+        act(*modal);
+    });
+    poll.start();
+    open();
+    QVERIFY(seen);
+}
+
+// The child: types a letter, waits until it is kept, says so, and waits to be killed.
+int runChild(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const QString folder = qEnvironmentVariable(kChildFolder);
+    Program program;
+    program.main->setRecoveryFolder(folder);
+    program.start();
+    program.run("ActCartaDocumento");
+    program.main->FrameDocumento1->Editor->setFocus();
+    QTest::keyClicks(program.main->FrameDocumento1->Editor, "Intimo a usted");
+    if (!QTest::qWaitFor([&] { return QDir(folder).entryList(QDir::Files).size() == 2; }, 20000))
+        return 1;
+    std::puts("kept");
+    std::fflush(stdout);
+    return app.exec();
+}
+
+} // namespace
+
+class TestDesktopWm : public QObject {
+    Q_OBJECT
+    QtPrompter prompter;
+
+private slots:
+    void initTestCase() {
+        QCOMPARE(QGuiApplication::platformName(), QString("xcb"));
+        configureApplication();
+    }
+
+    // "Imprimir (sin fondo)" opens the preview maximized, as the window manager shows it.
+    void thePreviewOpensMaximized() {
+        TfrmMain main(prompter);
+        main.setRecoveryFolder(QDir::temp().filePath("no-recovery-here"));
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        main.command("ActCartaDocumento")->trigger();
+        QString state;
+        QSize size;
+        whileModal([&] { main.command("ActImprimirSinFondo")->trigger(); },
+                   [&](QWidget& modal) {
+                       QVERIFY(qobject_cast<QPrintPreviewDialog*>(&modal));
+                       QTRY_VERIFY(windowState(&modal).contains("_NET_WM_STATE_MAXIMIZED_HORZ"));
+                       state = windowState(&modal);
+                       size = modal.frameGeometry().size();
+                       static_cast<QDialog&>(modal).reject();
+                   });
+        QVERIFY2(state.contains("_NET_WM_STATE_MAXIMIZED_VERT"), qPrintable(state));
+        const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+        QVERIFY2(size.width() >= screen.width() - 2 && size.height() >= screen.height() - 2,
+                 qPrintable(QString("%1x%2").arg(size.width()).arg(size.height())));
+    }
+
+    // Killed after typing: the next start shows "Recuperar documentos" on the desktop; Enter
+    // takes the default, the letter comes back, and Ctrl+S saves it.
+    void aLetterComesBackAfterAKillAndCtrlSSavesIt() {
+        QTemporaryDir folder, files;
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kChildFolder, folder.path());
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(child.waitForReadyRead(60000));
+        QCOMPARE(child.readAllStandardOutput().trimmed(), QByteArray("kept"));
+        child.kill();
+        QVERIFY(child.waitForFinished(10000));
+
+        TfrmMain main(prompter);
+        main.setRecoveryFolder(folder.path());
+        QString title;
+        whileModal(
+            [&] {
+                main.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&main));
+            },
+            [&](QWidget& modal) {
+                title = modal.windowTitle();
+                QVERIFY(qobject_cast<RecoveryDialog*>(&modal));
+                QTest::keyClick(&modal, Qt::Key_Return);
+            });
+        QCOMPARE(title, QString("Recuperar documentos"));
+        TFrameBase* panel = main.FrameDocumento1;
+        QVERIFY(panel);
+        QCOMPARE(panel->Editor->toPlainText(), QString("Intimo a usted"));
+
+        const QString saved = files.filePath("recuperada.frd");
+        main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        panel->Editor->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), panel->Editor);
+        whileModal([&] { QTest::keyClick(panel->Editor, Qt::Key_S, Qt::ControlModifier); },
+                   [&](QWidget& modal) {
+                       title = modal.windowTitle();
+                       auto* dialog = qobject_cast<QFileDialog*>(&modal);
+                       QVERIFY(dialog);
+                       // The user goes to the folder, types the name and presses Enter.
+                       dialog->setDirectory(files.path());
+                       auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+                       QVERIFY(name);
+                       name->setFocus();
+                       name->selectAll();
+                       QTest::keyClicks(name, "recuperada.frd");
+                       QTest::keyClick(name, Qt::Key_Return);
+                   });
+        QCOMPARE(title, QString("Salvar datos de formulario"));
+        Document reread(DocumentKind::CartaDocumentoCA);
+        DocumentFile::LoadFromFile(reread, saved);
+        QCOMPARE(reread.body()->toPlainText(), QString("Intimo a usted"));
+        QVERIFY(!panel->isModified());
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList());
+        main.hide();
+    }
+};
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsSet(kChildFolder))
+        return runChild(argc, argv);
+    QApplication app(argc, argv);
+    TestDesktopWm test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_desktop_wm.moc"
