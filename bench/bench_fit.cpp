@@ -7,10 +7,15 @@
 #include "FitWatcher.h"
 #include "Fonts.h"
 #include "FormTemplate.h"
+#include "MainFrm.h"
+#include "Prompter.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTextCursor>
 #include <benchmark/benchmark.h>
 
@@ -50,6 +55,35 @@ void BM_KeystrokeWithFitCheck(benchmark::State& state) {
     state.counters["words"] = panel.LblPal->text().toInt();
 }
 BENCHMARK(BM_KeystrokeWithFitCheck)->Unit(benchmark::kMillisecond);
+
+// The same keystroke in the main window, where every change of the letter also restarts the
+// timer that keeps it for recovery a few seconds later: the keystroke pays for no write.
+void BM_KeystrokeInTheWindow(benchmark::State& state) {
+    QTemporaryDir recovery;
+    QtPrompter prompter;
+    TfrmMain main(prompter);
+    main.setRecoveryFolder(recovery.path());
+    main.resize(1000, 800);
+    main.show();
+    main.command(QStringLiteral("ActCartaDocumento"))->trigger();
+    TFrameBase* panel = main.FrameDocumento1;
+    QString body;
+    for (int i = 0; i < 12; ++i)
+        body += (body.isEmpty() ? QString() : QStringLiteral("\n")) + kParagraph;
+    panel->Editor->setPlainText(body);
+    panel->Editor->moveCursor(QTextCursor::End);
+    panel->Editor->setFocus();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QApplication::sendEvent(panel->Editor, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QApplication::sendEvent(panel->Editor, &release);
+        QApplication::processEvents();
+    }
+    state.counters["kept files"] = double(QDir(recovery.path()).entryList(QDir::Files).size());
+}
+BENCHMARK(BM_KeystrokeInTheWindow)->Unit(benchmark::kMillisecond);
 
 // A recipient's box filled by one value: words that fill it and run on (the full box), or a
 // single word of as many characters (a value that was never meant as text). Both should cost
