@@ -594,6 +594,27 @@ namespace {
 // The font list and every button are none.
 enum class TextCommand { Copy, Cut, Paste, Undo, Redo };
 
+// QLineEdit and QTextEdit name the five commands alike.
+template <typename TextControl> void runOn(TextControl& control, TextCommand what) {
+    switch (what) {
+    case TextCommand::Copy:
+        control.copy();
+        break;
+    case TextCommand::Cut:
+        control.cut();
+        break;
+    case TextCommand::Paste:
+        control.paste();
+        break;
+    case TextCommand::Undo:
+        control.undo();
+        break;
+    case TextCommand::Redo:
+        control.redo();
+        break;
+    }
+}
+
 void onFocusedText(TextCommand what) {
     QWidget* focus = QApplication::focusWidget();
     if (!focus)
@@ -601,43 +622,10 @@ void onFocusedText(TextCommand what) {
     if (auto* spin = qobject_cast<QAbstractSpinBox*>(focus))
         focus = spin->findChild<QLineEdit*>();
     if (auto* line = qobject_cast<QLineEdit*>(focus)) {
-        if (qobject_cast<QComboBox*>(line->parentWidget()))
-            return;
-        switch (what) {
-        case TextCommand::Copy:
-            line->copy();
-            break;
-        case TextCommand::Cut:
-            line->cut();
-            break;
-        case TextCommand::Paste:
-            line->paste();
-            break;
-        case TextCommand::Undo:
-            line->undo();
-            break;
-        case TextCommand::Redo:
-            line->redo();
-            break;
-        }
+        if (!qobject_cast<QComboBox*>(line->parentWidget()))
+            runOn(*line, what);
     } else if (auto* text = qobject_cast<QTextEdit*>(focus)) {
-        switch (what) {
-        case TextCommand::Copy:
-            text->copy();
-            break;
-        case TextCommand::Cut:
-            text->cut();
-            break;
-        case TextCommand::Paste:
-            text->paste();
-            break;
-        case TextCommand::Undo:
-            text->undo();
-            break;
-        case TextCommand::Redo:
-            text->redo();
-            break;
-        }
+        runOn(*text, what);
     }
 }
 

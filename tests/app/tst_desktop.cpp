@@ -3,6 +3,7 @@
 // xcb platform, with the program's own application set-up and the real Qt dialogs.
 #include "AboutFrm.h"
 #include "MainFrm.h"
+#include "ModalWatch.h"
 #include "SelEmpresaFrm.h"
 #include "Startup.h"
 
@@ -50,28 +51,17 @@ QSize desktopSize(const QWidget* window) {
     return QSize(width.match(out).captured(1).toInt(), height.match(out).captured(1).toInt());
 }
 
-// Runs `open`, which shows a modal window; once that window is on screen, hands it to
-// `look` and then closes it.
+// The desktop's title of the modal window `open` shows, which is then closed.
 QString titleOfModal(const std::function<void()>& open) {
-    QString title;
-    bool seen = false;
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (seen || !modal || !modal->isVisible() || !modal->windowHandle() ||
-            !modal->windowHandle()->isExposed())
-            return;
-        seen = true;
-        title = desktopTitle(modal);
-        if (auto* dialog = qobject_cast<QDialog*>(modal))
+    QString title = QStringLiteral("<no modal window>");
+    whileModal(open, [&](QWidget& modal) {
+        title = desktopTitle(&modal);
+        if (auto* dialog = qobject_cast<QDialog*>(&modal))
             dialog->reject();
         else
-            modal->close();
+            modal.close();
     });
-    poll.start();
-    open();
-    return seen ? title : QStringLiteral("<no modal window>");
+    return title;
 }
 
 } // namespace

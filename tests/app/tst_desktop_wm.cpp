@@ -6,7 +6,9 @@
 #include "BodyEditor.h"
 #include "DocumentFile.h"
 #include "DocumentoFrame.h"
+#include "KilledLetter.h"
 #include "MainFrm.h"
+#include "ModalWatch.h"
 #include "ProgramWindow.h"
 #include "RecoveryDialog.h"
 #include "SelEmpresaFrm.h"
@@ -27,50 +29,12 @@
 
 namespace {
 
-const char* kChildFolder = "CORREO_DESKTOP_RECOVERY_FOLDER";
-
 // The window manager's state of a window (_NET_WM_STATE), through xprop.
 QString windowState(const QWidget* window) {
     QProcess process;
     process.start("xprop", {"-id", QString::number(window->winId()), "_NET_WM_STATE"});
     process.waitForFinished(10000);
     return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-// Runs `open`, which shows a modal window; once it is on screen, hands it to `act`, which
-// must close it.
-void whileModal(const std::function<void()>& open, const std::function<void(QWidget&)>& act) {
-    bool seen = false;
-    QTimer poll;
-    poll.setInterval(50);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (seen || !modal || !modal->isVisible() || !modal->windowHandle() ||
-            !modal->windowHandle()->isExposed())
-            return;
-        seen = true;
-        act(*modal);
-    });
-    poll.start();
-    open();
-    QVERIFY(seen);
-}
-
-// The child: types a letter, waits until it is kept, says so, and waits to be killed.
-int runChild(int argc, char** argv) {
-    QApplication app(argc, argv);
-    const QString folder = qEnvironmentVariable(kChildFolder);
-    Program program;
-    program.main->setRecoveryFolder(folder);
-    program.start();
-    program.run("ActCartaDocumento");
-    program.main->FrameDocumento1->Editor->setFocus();
-    QTest::keyClicks(program.main->FrameDocumento1->Editor, "Intimo a usted");
-    if (!QTest::qWaitFor([&] { return QDir(folder).entryList(QDir::Files).size() == 2; }, 20000))
-        return 1;
-    std::puts("kept");
-    std::fflush(stdout);
-    return app.exec();
 }
 
 } // namespace
@@ -112,15 +76,9 @@ private slots:
     // takes the default, the letter comes back, and Ctrl+S saves it.
     void aLetterComesBackAfterAKillAndCtrlSSavesIt() {
         QTemporaryDir folder, files;
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(kChildFolder, folder.path());
-        child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(), {});
-        QVERIFY(child.waitForReadyRead(60000));
-        QCOMPARE(child.readAllStandardOutput().trimmed(), QByteArray("kept"));
-        child.kill();
-        QVERIFY(child.waitForFinished(10000));
+        killAfterTypingALetter(folder.path());
+        if (QTest::currentTestFailed())
+            return;
 
         TfrmMain main(prompter);
         main.setRecoveryFolder(folder.path());
@@ -170,8 +128,8 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsSet(kChildFolder))
-        return runChild(argc, argv);
+    if (qEnvironmentVariableIsSet(kKilledLetterFolder))
+        return runKilledLetterChild(argc, argv);
     QApplication app(argc, argv);
     TestDesktopWm test;
     return QTest::qExec(&test, argc, argv);

@@ -4,6 +4,7 @@
 
 #include "BodyEditor.h"
 #include "DocumentoFrame.h"
+#include "KilledLetter.h"
 #include "ProgramWindow.h"
 #include "RecoveryDialog.h"
 #include "TelegramaFrame.h"
@@ -20,30 +21,9 @@
 
 namespace {
 
-const char* kChildFolder = "CORREO_RECOVERY_TEST_FOLDER";
-
 // The files kept in `folder`.
 QStringList keptFiles(const QString& folder) {
     return QDir(folder).entryList(QDir::Files, QDir::Name);
-}
-
-// The child: types into Correo Argentino's letter, waits until it is kept, says so on
-// standard output and then waits to be killed.
-int runChild(int argc, char** argv) {
-    QApplication app(argc, argv);
-    const QString folder = qEnvironmentVariable(kChildFolder);
-    Program program;
-    program.main->setRecoveryFolder(folder);
-    program.start();
-    program.run("ActCartaDocumento");
-    QTest::keyClicks(program.main->FrameDocumento1->field("Edit3"), "Calle 1");
-    program.main->FrameDocumento1->Editor->setFocus();
-    QTest::keyClicks(program.main->FrameDocumento1->Editor, "Intimo a usted");
-    if (!QTest::qWaitFor([&] { return keptFiles(folder).size() == 2; }, 20000))
-        return 1;
-    std::puts("kept");
-    std::fflush(stdout);
-    return app.exec();
 }
 
 } // namespace
@@ -55,16 +35,9 @@ private slots:
     // and opens it in its tab as it was, unsaved.
     void aKilledProgramsLetterComesBack() {
         QTemporaryDir folder;
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(kChildFolder, folder.path());
-        child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(), {});
-        QVERIFY(child.waitForReadyRead(60000));
-        QCOMPARE(child.readAllStandardOutput().trimmed(), QByteArray("kept"));
-        child.kill(); // SIGKILL: no closing, no clean-up
-        QVERIFY(child.waitForFinished(10000));
-        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        killAfterTypingALetter(folder.path());
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(keptFiles(folder.path()), (QStringList{"ca.frd", "ca.json"}));
 
         Program program;
@@ -164,8 +137,8 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsSet(kChildFolder))
-        return runChild(argc, argv);
+    if (qEnvironmentVariableIsSet(kKilledLetterFolder))
+        return runKilledLetterChild(argc, argv);
     QApplication app(argc, argv);
     TestRecovery test;
     return QTest::qExec(&test, argc, argv);
