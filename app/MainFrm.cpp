@@ -303,12 +303,10 @@ TFrameBase* TfrmMain::panel(DocumentKind kind) {
         m_recoveryTimer->start();
     });
     connect(tab.panel, &TFrameBase::fileStateChanged, this, [this, kind] {
-        if (!formTab(kind).panel->isModified())
-            m_recovery->forget(kind);
-    });
-    // The tab tells which file its letter came from or went to.
-    connect(tab.panel, &TFrameBase::fileStateChanged, this, [this, kind] {
         const FormTab& shown = formTab(kind);
+        if (!shown.panel->isModified())
+            m_recovery->forget(kind);
+        // The tab tells which file its letter came from or went to.
         const QString file = QDir::toNativeSeparators(shown.panel->fileName());
         PageControl1->setTabToolTip(
             PageControl1->indexOf(shown.page),

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
-#include <QPointer>
 #include <QTranslator>
 #include <cstring>
 
@@ -62,17 +61,15 @@ const Missing kMissing[] = {
     {"QAbstractFileIconProvider", "Folder", "Carpeta", "All other platforms"},
 };
 
-// Answers from the table above, and only where Qt's own Spanish has no answer: installed after
-// Qt's translator, it is asked first.
+// Answers from the table above. Installed before Qt's translator, it is asked only where Qt's
+// own Spanish has no answer (the last translator installed is asked first).
 class MissingSpanish : public QTranslator {
 public:
-    MissingSpanish(const QTranslator* qt, QObject* parent) : QTranslator(parent), m_qt(qt) {}
+    using QTranslator::QTranslator;
 
     QString translate(const char* context, const char* source, const char* disambiguation,
-                      int n) const override {
+                      int) const override {
         if (!context || !source)
-            return QString();
-        if (m_qt && !m_qt->translate(context, source, disambiguation, n).isEmpty())
             return QString();
         for (const Missing& entry : kMissing)
             if (std::strcmp(entry.context, context) == 0 &&
@@ -83,20 +80,15 @@ public:
         return QString();
     }
     bool isEmpty() const override { return false; }
-
-private:
-    QPointer<const QTranslator> m_qt;
 };
 
 } // namespace
 
 void installSpanishTranslations() {
+    QCoreApplication::installTranslator(new MissingSpanish(QCoreApplication::instance()));
     auto* qt = new QTranslator(QCoreApplication::instance());
-    if (qt->load(QStringLiteral("qtbase_es"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    if (qt->load(QStringLiteral("qtbase_es"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(qt);
-    } else {
+    else
         delete qt;
-        qt = nullptr;
-    }
-    QCoreApplication::installTranslator(new MissingSpanish(qt, QCoreApplication::instance()));
 }

@@ -2,6 +2,8 @@
 // (_NET_WM_NAME, read back with xprop) and the window's size there. Runs under Xvfb on the
 // xcb platform, with the program's own application set-up and the real Qt dialogs.
 #include "AboutFrm.h"
+#include "BodyEditor.h"
+#include "DocumentoFrame.h"
 #include "MainFrm.h"
 #include "ModalWatch.h"
 #include "SelEmpresaFrm.h"
@@ -15,6 +17,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <functional>
 #include <memory>
 
@@ -172,6 +175,26 @@ private slots:
                                                           : main.get(),
                         Qt::Key_Escape);
         QTRY_VERIFY(!QApplication::activePopupWidget());
+        main->command("ActCartaDocumento")->trigger();
+    }
+
+    // On the desktop too, a click on a toolbar button of the letter leaves the keyboard in
+    // it: B clicked, typing, B again, typing, and every keystroke lands.
+    void toolbarClicksKeepTheKeyboardInTheLetter() {
+        main->command("ActCartaDocumento")->trigger();
+        TFrameBase* panel = main->FrameDocumento1;
+        QVERIFY(panel);
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main.get()));
+        panel->Editor->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), panel->Editor);
+        for (QToolButton* button : {panel->BoldBtn, panel->BtnCenter, panel->BtnCopy}) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            QCOMPARE(QApplication::focusWidget(), panel->Editor);
+            QTest::keyClicks(QApplication::focusWidget(), "x");
+        }
+        QCOMPARE(panel->Editor->toPlainText(), QString("xxx"));
+        panel->Editor->clear();
         main->command("ActCartaDocumento")->trigger();
     }
 

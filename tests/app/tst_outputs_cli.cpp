@@ -1,6 +1,7 @@
 // What a batch writes into a folder: never a file it was not asked to replace, never through
 // a link, and never two documents into one file.
 
+#include "../support/FileBytes.h"
 #include "Document.h"
 #include "DocumentFile.h"
 #include "RunProgram.h"
@@ -25,17 +26,6 @@ QString saveLetter(const QString& path, const QString& recipient) {
     QTextCursor(doc.body()).insertText("Intimo a usted");
     DocumentFile::SaveToFile(doc, path);
     return path;
-}
-
-void writePlain(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QString pageText(const QString& path) {

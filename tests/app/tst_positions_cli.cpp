@@ -1,4 +1,5 @@
 // The field positions as a JSON file, end to end: the real program run on a scratch store.
+#include "../support/FileBytes.h"
 #include "FieldPositions.h"
 #include "FormTemplate.h"
 #include "RunProgram.h"
@@ -26,13 +27,6 @@ Run run(const QStringList& args, const QString& configHome) {
 
 QString storePath(const QTemporaryDir& configHome) {
     return configHome.filePath("VELDORAN.conf");
-}
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
 }
 
 void writeAll(const QString& path, const QByteArray& bytes) {

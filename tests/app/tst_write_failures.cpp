@@ -4,6 +4,7 @@
 // write. The failures come from a preloaded library (tests/support/write_failure_shim.cpp)
 // that makes writing fail below one folder only.
 
+#include "../support/FileBytes.h"
 #include "AppError.h"
 #include "Document.h"
 #include "DocumentFile.h"
@@ -18,17 +19,6 @@
 #include <QTextCursor>
 
 namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writePlain(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 // The shim's settings for one case, undone when it ends; without them nothing fails.
 class FailingDisk {

@@ -1,6 +1,7 @@
 // The one safe write every file of the program goes through: a failure at any byte, a full
 // disk, a link or a device as the target never costs the data already there.
 
+#include "../support/FileBytes.h"
 #include "AppError.h"
 #include "SafeWrite.h"
 
@@ -16,17 +17,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writePlain(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 // The message of the AppError `write` throws; empty when it throws none.
 template <typename Write> QString errorOf(Write write) {
