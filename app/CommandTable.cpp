@@ -44,6 +44,10 @@ const QList<CommandInfo>& commandTable() {
         // Take back and bring again the last change in the field or letter with the focus.
         {"actionUndo", "Deshacer", "Editar", "", -1, -1, "&Deshacer", "Ctrl+Z"},
         {"actionRedo", "Rehacer", "Editar", "", -1, -1, "&Rehacer", "Ctrl+Y"},
+        // Underlines in red, as the user types, the words the Spanish dictionary lacks.
+        {"actionSpelling", "Revisar ortografía", "Editar",
+         "Subraya en rojo las palabras que no están en el diccionario", -1, -1,
+         "Revisar &ortografía", ""},
     };
     return table;
 }

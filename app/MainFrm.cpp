@@ -27,6 +27,7 @@
 #include "RecoveryStore.h"
 #include "SelEmpresaFrm.h"
 #include "SettingsStore.h"
+#include "SpellChecker.h"
 #include "ShellOpen.h"
 #include "TelegramaFrame.h"
 
@@ -83,6 +84,13 @@ TfrmMain::TfrmMain(Prompter& prompter, QWidget* parent)
     m_recoveryTimer->setSingleShot(true);
     m_recoveryTimer->setInterval(3000);
     connect(m_recoveryTimer, &QTimer::timeout, this, &TfrmMain::keepForRecovery);
+    QAction* spelling = m_commands.value(QStringLiteral("actionSpelling"));
+    spelling->setCheckable(true);
+    connect(spelling, &QAction::toggled, this, [this](bool on) {
+        if (m_spelling)
+            m_spelling->setEnabled(on);
+    });
+    setSpellChecker(new SpellChecker);
     // The client area is 877 × 418 with the toolbar inside it; the menu bar comes on top.
     resize(877, 418 + menuBar()->sizeHint().height());
     runGuarded(m_prompter, [this] { FormCreate(); });
@@ -139,6 +147,7 @@ void TfrmMain::createCommands() {
     addCommand(QStringLiteral("actionMerge"), &TfrmMain::openMergeDialog);
     addCommand(QStringLiteral("actionUndo"), &TfrmMain::undoInFocusedText);
     addCommand(QStringLiteral("actionRedo"), &TfrmMain::redoInFocusedText);
+    addCommand(QStringLiteral("actionSpelling"), nullptr);
     for (const char* form :
          {"ActTelegrama", "ActCartaDocumento", "ActOCACartaDoc", "ActAndreaniCartaDoc"})
         m_commands.value(QString::fromLatin1(form))->setCheckable(true);
@@ -177,6 +186,8 @@ void TfrmMain::createMenus() {
     edit->addSeparator();
     for (const char* name : {"ActCopy", "ActCut", "ActPaste"})
         add(edit, name);
+    edit->addSeparator();
+    add(edit, "actionSpelling");
 
     QMenu* help = bar->addMenu(QStringLiteral("A&yuda"));
     add(help, "ActVerCodPostal");
@@ -296,6 +307,7 @@ TFrameBase* TfrmMain::panel(DocumentKind kind) {
     // Where it would stand had it been there from the start.
     tab.panel->setGeometry(tab.panelGeometry.isNull() ? tab.page->rect() : tab.panelGeometry);
     m_fitWatchers.insert(kind, new FitWatcher(*tab.panel, kind));
+    tab.panel->setSpellChecker(m_spelling);
     // Every change is kept for recovery a moment after typing stops; a saved letter needs
     // none.
     connect(tab.panel, &TFrameBase::contentChanged, this, [this, kind] {
@@ -395,6 +407,45 @@ void TfrmMain::TabBienvenidoResize() {
     Button3->move(Button4->x() + Button4->width() + gap, Button3->y());
     Image1->move(TabBienvenido->width() - Image1->width(),
                  TabBienvenido->height() - Image1->height());
+}
+
+void TfrmMain::setSpellChecker(SpellChecker* checker) {
+    delete m_spelling;
+    m_spelling = checker;
+    checker->setParent(this);
+    connect(checker, &SpellChecker::writeFailed, this, [this](const QString& message) {
+        m_prompter.error(kApplicationTitle, message);
+    });
+    for (const FormTab& tab : std::as_const(m_formTabs))
+        if (tab.panel)
+            tab.panel->setSpellChecker(checker);
+    showSpellingState();
+    if (m_painted)
+        checker->startLoading();
+}
+
+void TfrmMain::showSpellingState() {
+    QAction* action = m_commands.value(QStringLiteral("actionSpelling"));
+    const QSignalBlocker blocker(action);
+    action->setChecked(m_spelling->isEnabled());
+    action->setEnabled(m_spelling->hasDictionary());
+    const CommandInfo& info = commandInfo(action->objectName());
+    // Without a dictionary the entry says what is missing, and how to get it.
+    action->setText(m_spelling->hasDictionary()
+                        ? info.menuText
+                        : info.menuText +
+                              QStringLiteral(" (falta el diccionario de español: instale el "
+                                             "paquete hunspell-es)"));
+}
+
+void TfrmMain::paintEvent(QPaintEvent* event) {
+    QMainWindow::paintEvent(event);
+    if (m_painted)
+        return;
+    // The dictionary is read on a thread of its own once the window is on screen, so it
+    // never delays the start.
+    m_painted = true;
+    QTimer::singleShot(0, m_spelling, &SpellChecker::startLoading);
 }
 
 void TfrmMain::showEvent(QShowEvent* event) {

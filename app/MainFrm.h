@@ -25,6 +25,7 @@ class FormTemplate;
 class FitWatcher;
 class RecoveryStore;
 class SettingsStore;
+class SpellChecker;
 class TfrmAbout;
 class MergeDialog;
 class TfrmConfigCarta2;
@@ -49,6 +50,11 @@ public:
     // Keeps now, rather than a moment after the last change, every letter with changes.
     void keepForRecovery();
     SettingsStore& settingsStore();
+    // The spelling check of every panel: the user's unless one is given (the tests give one
+    // with a scratch folder). Its dictionary is read after the window first shows; the window
+    // owns it.
+    void setSpellChecker(SpellChecker* checker);
+    SpellChecker* spellChecker() const { return m_spelling; }
     // The printable form of a kind, read the first time it is needed and kept for the run:
     // the positions a print gives its fields stay on it.
     FormTemplate& formTemplate(DocumentKind kind);
@@ -146,6 +152,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -188,6 +195,9 @@ private:
     QWidget* m_pageArea = nullptr; // the tab set's stack of pages: every page's client area
     QStringList m_arguments;
     std::unique_ptr<SettingsStore> m_store;
+    SpellChecker* m_spelling = nullptr;
+    bool m_painted = false; // the spelling dictionary is read after the first paint
+    void showSpellingState();
     // Letters with changes are kept a few seconds after the last change, never while typing.
     std::unique_ptr<RecoveryStore> m_recovery;
     QTimer* m_recoveryTimer = nullptr;

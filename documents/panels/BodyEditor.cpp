@@ -1,8 +1,15 @@
 #include "BodyEditor.h"
 
 #include "Rtf.h"
+#include "SpellChecker.h"
+#include "SpellMenu.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMimeData>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTimer>
 #include <QPalette>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -39,7 +46,7 @@ bool readRtf(const QMimeData* source, QTextDocument& scratch) {
 
 } // namespace
 
-BodyEditor::BodyEditor(QWidget* parent) : QTextEdit(parent) {
+BodyEditor::BodyEditor(QWidget* parent) : QTextEdit(parent), m_spellTimer(new QTimer(this)) {
     setTabChangesFocus(false);
     setAcceptRichText(true);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -50,6 +57,86 @@ BodyEditor::BodyEditor(QWidget* parent) : QTextEdit(parent) {
     pal.setColor(QPalette::Inactive, QPalette::HighlightedText,
                  pal.color(QPalette::Active, QPalette::HighlightedText));
     setPalette(pal);
+
+    m_spellTimer->setSingleShot(true);
+    m_spellTimer->setInterval(0);
+    connect(m_spellTimer, &QTimer::timeout, this, &BodyEditor::underlineMisspelt);
+    connect(this, &QTextEdit::textChanged, this, &BodyEditor::checkSpellingSoon);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &BodyEditor::checkSpellingSoon);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this,
+            &BodyEditor::checkSpellingSoon);
+}
+
+void BodyEditor::setSpellChecker(SpellChecker* checker) {
+    if (m_spelling)
+        disconnect(m_spelling, nullptr, this, nullptr);
+    m_spelling = checker;
+    if (checker)
+        connect(checker, &SpellChecker::changed, this, &BodyEditor::checkSpellingSoon);
+    checkSpellingSoon();
+}
+
+void BodyEditor::checkSpellingSoon() {
+    m_spellTimer->start();
+}
+
+void BodyEditor::underlineMisspelt() {
+    QList<WordSpan> found;
+    if (m_spelling && m_spelling->isActive() && isVisible()) {
+        // From the first character that shows to the last, block by block.
+        const QRect view = viewport()->rect();
+        const int first = cursorForPosition(view.topLeft()).position();
+        const int last = cursorForPosition(view.bottomRight()).position();
+        for (QTextBlock block = document()->findBlock(first);
+             block.isValid() && block.position() <= last; block = block.next()) {
+            const int offset = block.position();
+            for (const WordSpan& word :
+                 m_spelling->misspelt(block.text(), first - offset, last - offset + 1))
+                found.append({offset + word.start, word.length});
+        }
+    }
+    if (found == m_misspelt)
+        return;
+    m_misspelt = found;
+    QTextCharFormat wavy;
+    wavy.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
+    wavy.setUnderlineColor(QColor(220, 0, 0));
+    QList<ExtraSelection> marks;
+    for (const WordSpan& word : found) {
+        QTextCursor cursor(document());
+        cursor.setPosition(word.start);
+        cursor.setPosition(word.end(), QTextCursor::KeepAnchor);
+        marks.append({cursor, wavy});
+    }
+    setExtraSelections(marks);
+}
+
+void BodyEditor::contextMenuEvent(QContextMenuEvent* event) {
+    const std::unique_ptr<QMenu> menu(createStandardContextMenu(event->pos()));
+    const int position = cursorForPosition(event->pos()).position();
+    for (const WordSpan& word : m_misspelt) {
+        if (position < word.start || position > word.end())
+            continue;
+        QTextCursor target(document());
+        target.setPosition(word.start);
+        target.setPosition(word.end(), QTextCursor::KeepAnchor);
+        SpellMenu::addChoices(*menu, *m_spelling, target.selectedText(),
+                              [target](const QString& replacement) mutable {
+                                  target.insertText(replacement);
+                              });
+        break;
+    }
+    menu->exec(event->globalPos());
+}
+
+void BodyEditor::resizeEvent(QResizeEvent* event) {
+    QTextEdit::resizeEvent(event);
+    checkSpellingSoon();
+}
+
+void BodyEditor::showEvent(QShowEvent* event) {
+    QTextEdit::showEvent(event);
+    checkSpellingSoon();
 }
 
 QMimeData* BodyEditor::createMimeDataFromSelection() const {

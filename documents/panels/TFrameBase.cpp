@@ -4,6 +4,7 @@
 #include "DateField.h"
 #include "DecorationPainter.h"
 #include "DocumentFile.h"
+#include "FieldEdit.h"
 #include "ImageList.h"
 #include "WebLinks.h"
 #include "WordCount.h"
@@ -132,7 +133,7 @@ void TFrameBase::createFields() {
             RzDateTimeEdit1 = new DateField(*m_document, Surface);
             edit = RzDateTimeEdit1;
         } else {
-            edit = new QLineEdit(Surface);
+            edit = new FieldEdit(Surface);
             edit->setPlaceholderText(field.hint);
             edit->setMaxLength(INT_MAX); // a field has no maximum length
             m_fields.insert(field.name, edit);
@@ -291,8 +292,10 @@ void TFrameBase::createEditor() {
         Editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
     // A loaded file brings a body of its own, read apart and laid out once, here.
-    connect(m_document, &Document::bodyReplaced, Editor,
-            [this] { Editor->setDocument(m_document->body()); });
+    connect(m_document, &Document::bodyReplaced, Editor, [this] {
+        Editor->setDocument(m_document->body());
+        Editor->checkSpellingSoon();
+    });
     Editor->installEventFilter(this);
     connect(Editor, &QTextEdit::textChanged, this, &TFrameBase::EditorChange);
     connect(Editor, &QTextEdit::cursorPositionChanged, this, &TFrameBase::EditorSelectionChange);
@@ -517,6 +520,13 @@ bool TFrameBase::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return QScrollArea::eventFilter(watched, event);
+}
+
+void TFrameBase::setSpellChecker(SpellChecker* checker) {
+    Editor->setSpellChecker(checker);
+    for (QLineEdit* field : std::as_const(m_fields))
+        if (auto* edit = qobject_cast<FieldEdit*>(field))
+            edit->setSpellChecker(checker);
 }
 
 void TFrameBase::commitTypedInput() {

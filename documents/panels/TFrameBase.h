@@ -14,6 +14,7 @@ class QLineEdit;
 class QSpinBox;
 class QTextCharFormat;
 class QToolButton;
+class SpellChecker;
 
 // What the four editor panels share: a scrollable surface of the form's designed size with
 // the document's entry fields, the formatting toolbar, the body editor with its word count,
@@ -32,6 +33,9 @@ public:
     // Takes what is typed but not yet taken (the telegram's date) into the document; every
     // save, print and export does this first.
     void commitTypedInput();
+
+    // Underlines misspelt words in the fields and the body (none when null).
+    void setSpellChecker(SpellChecker* checker);
 
     void SaveToFile(const QString& aFn);
     void LoadFromFile(const QString& aFn);

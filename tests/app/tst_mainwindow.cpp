@@ -105,7 +105,7 @@ private slots:
                             "&Combinar correspondencia…, —, Fija &márgenes, —, &Salir",
                             "&Formulario: &Telegrama Ley 23.789, &Carta Documento C. Argentino, "
                             "Carta Documento (&OCA), Carta Documento &Andreani",
-                            "&Editar: &Deshacer, &Rehacer, —, &Copiar, Cor&tar, &Pegar",
+                            "&Editar: &Deshacer, &Rehacer, —, &Copiar, Cor&tar, &Pegar, —, Revisar &ortografía",
                             "A&yuda: &Verificar Código Postal ( Link a un web ), —, &Soporte, "
                             "&Novedades, Copia &Reg, &Acerca de ...",
                         }));

@@ -1,0 +1,84 @@
+#include "FieldEdit.h"
+
+#include "SpellChecker.h"
+#include "SpellMenu.h"
+#include "WaveLine.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QPainter>
+#include <memory>
+
+FieldEdit::FieldEdit(QWidget* parent) : QLineEdit(parent) {
+    connect(this, &QLineEdit::textChanged, this, &FieldEdit::findMisspelt);
+    // The part that shows moves with the caret in a long value.
+    connect(this, &QLineEdit::cursorPositionChanged, this, &FieldEdit::findMisspelt);
+}
+
+void FieldEdit::setSpellChecker(SpellChecker* checker) {
+    if (m_spelling)
+        disconnect(m_spelling, nullptr, this, nullptr);
+    m_spelling = checker;
+    if (checker)
+        connect(checker, &SpellChecker::changed, this, &FieldEdit::findMisspelt);
+    findMisspelt();
+}
+
+qreal FieldEdit::xOf(int position) const {
+    // The caret's rectangle is centred on its x; the text's origin follows from it (it moves
+    // left when a long value scrolls).
+    const QRect caret = cursorRect();
+    const QFontMetricsF metrics(font());
+    const QString shown = text();
+    const qreal origin = caret.left() + caret.width() / 2.0 -
+                         metrics.horizontalAdvance(shown.left(cursorPosition()));
+    return origin + metrics.horizontalAdvance(shown.left(position));
+}
+
+void FieldEdit::findMisspelt() {
+    QList<WordSpan> found;
+    if (m_spelling && m_spelling->isActive() && echoMode() == QLineEdit::Normal) {
+        const QRect inside = contentsRect();
+        const int y = inside.center().y();
+        // Only the part that shows.
+        const int from = cursorPositionAt(QPoint(inside.left(), y));
+        const int to = cursorPositionAt(QPoint(inside.right(), y)) + 1;
+        found = m_spelling->misspelt(text(), from, to);
+    }
+    if (found != m_misspelt) {
+        m_misspelt = found;
+        update();
+    }
+}
+
+void FieldEdit::paintEvent(QPaintEvent* event) {
+    QLineEdit::paintEvent(event);
+    if (m_misspelt.isEmpty())
+        return;
+    QPainter painter(this);
+    painter.setClipRect(contentsRect());
+    const qreal baseline = cursorRect().top() + QFontMetricsF(font()).ascent() + 1.5;
+    for (const WordSpan& word : m_misspelt)
+        WaveLine::draw(painter, xOf(word.start), xOf(word.end()), baseline);
+}
+
+void FieldEdit::resizeEvent(QResizeEvent* event) {
+    QLineEdit::resizeEvent(event);
+    findMisspelt();
+}
+
+void FieldEdit::contextMenuEvent(QContextMenuEvent* event) {
+    const std::unique_ptr<QMenu> menu(createStandardContextMenu());
+    const int position = cursorPositionAt(event->pos());
+    for (const WordSpan& word : m_misspelt) {
+        if (position < word.start || position > word.end())
+            continue;
+        SpellMenu::addChoices(*menu, *m_spelling, text().mid(word.start, word.length),
+                              [this, word](const QString& replacement) {
+                                  setSelection(word.start, word.length);
+                                  insert(replacement);
+                              });
+        break;
+    }
+    menu->exec(event->globalPos());
+}

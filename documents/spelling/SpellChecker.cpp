@@ -1,0 +1,212 @@
+#include "SpellChecker.h"
+
+#include "AppError.h"
+#include "SafeWrite.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QThread>
+
+#include <hunspell.hxx>
+
+namespace {
+
+const QString kWordListName = QStringLiteral("diccionario-personal.dic");
+const QString kChoiceName = QStringLiteral("ortografia.conf");
+const QString kCheckOff = QStringLiteral("revisar=no");
+// The dictionaries, the country's own first.
+const char* const kDictionaries[] = {"es_AR", "es_ES"};
+// A word list larger than this is no list of the user's.
+constexpr qint64 kMaxWordListBytes = 4 * 1024 * 1024;
+constexpr int kMaxSuggestions = 5;
+
+QByteArray readSmallFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.read(kMaxWordListBytes);
+}
+
+} // namespace
+
+SpellChecker::SpellChecker(const QString& userFolder, const QStringList& dictionaryFolders,
+                           QObject* parent)
+    : QObject(parent), m_userFolder(userFolder) {
+    for (const char* name : kDictionaries) {
+        for (const QString& folder : dictionaryFolders) {
+            const QDir dir(folder);
+            const QString aff = dir.filePath(QLatin1String(name) + QLatin1String(".aff"));
+            const QString dic = dir.filePath(QLatin1String(name) + QLatin1String(".dic"));
+            if (QFileInfo(aff).isFile() && QFileInfo(dic).isFile()) {
+                m_dictionaryName = QLatin1String(name);
+                m_affPath = aff;
+                m_dicPath = dic;
+                break;
+            }
+        }
+        if (hasDictionary())
+            break;
+    }
+
+    m_enabled = !QString::fromUtf8(readSmallFile(choiceFile()))
+                     .split(QLatin1Char('\n'))
+                     .contains(kCheckOff);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString list = utf8(readSmallFile(wordListFile()));
+    for (const QString& line : list.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        if (!line.trimmed().isEmpty())
+            m_personalWords.insert(line.trimmed());
+}
+
+SpellChecker::~SpellChecker() {
+    if (m_loader) {
+        m_loader->wait();
+        delete m_loader;
+    }
+}
+
+QString SpellChecker::defaultUserFolder() {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+        .filePath(QStringLiteral("VELDORAN"));
+}
+
+QStringList SpellChecker::defaultDictionaryFolders() {
+    const QString configured = qEnvironmentVariable("CORREO_DICTIONARY_DIRS");
+    if (qEnvironmentVariableIsSet("CORREO_DICTIONARY_DIRS"))
+        return configured.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    return {QStringLiteral("/usr/share/hunspell"), QStringLiteral("/usr/share/myspell/dicts"),
+            QStringLiteral("/usr/share/myspell")};
+}
+
+QString SpellChecker::wordListFile() const {
+    return QDir(m_userFolder).filePath(kWordListName);
+}
+
+QString SpellChecker::choiceFile() const {
+    return QDir(m_userFolder).filePath(kChoiceName);
+}
+
+void SpellChecker::startLoading() {
+    if (!hasDictionary() || m_loader)
+        return;
+    const QByteArray aff = QFile::encodeName(m_affPath);
+    const QByteArray dic = QFile::encodeName(m_dicPath);
+    m_loader = QThread::create([this, aff, dic] {
+        m_loaded = std::make_unique<Hunspell>(aff.constData(), dic.constData());
+    });
+    connect(m_loader, &QThread::finished, this, &SpellChecker::takeLoaded);
+    m_loader->start(QThread::LowPriority);
+}
+
+void SpellChecker::waitUntilReady() {
+    startLoading();
+    if (m_loader && !isReady()) {
+        m_loader->wait();
+        takeLoaded();
+    }
+}
+
+void SpellChecker::takeLoaded() {
+    if (!m_loaded)
+        return;
+    m_hunspell = std::move(m_loaded);
+    m_utf8 = QString::fromStdString(m_hunspell->get_dict_encoding())
+                 .compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0;
+    m_verdicts.clear();
+    emit changed();
+}
+
+bool SpellChecker::setEnabled(bool enabled) {
+    if (enabled == m_enabled)
+        return true;
+    m_enabled = enabled;
+    emit changed();
+    try {
+        QDir().mkpath(m_userFolder);
+        SafeWrite::writeFile(choiceFile(), (enabled ? QStringLiteral("revisar=si\n")
+                                                    : kCheckOff + QLatin1Char('\n'))
+                                               .toUtf8());
+    } catch (const AppError& error) {
+        emit writeFailed(error.message());
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> SpellChecker::encoded(const QString& word) const {
+    if (m_utf8)
+        return word.toStdString();
+    // The older dictionaries are in ISO 8859-1; a word it cannot write is not in them.
+    QStringEncoder latin1(QStringEncoder::Latin1);
+    const QByteArray bytes = latin1(word);
+    if (latin1.hasError())
+        return std::nullopt;
+    return bytes.toStdString();
+}
+
+bool SpellChecker::dictionaryAccepts(const QString& word) const {
+    const std::optional<std::string> bytes = encoded(word);
+    return bytes && m_hunspell->spell(*bytes);
+}
+
+bool SpellChecker::isMisspelt(const QString& word) const {
+    if (!isActive() || m_ignored.contains(word))
+        return false;
+    const auto known = m_verdicts.constFind(word);
+    if (known != m_verdicts.constEnd())
+        return *known;
+    const bool wrong = !m_personalWords.contains(word) && !dictionaryAccepts(word);
+    m_verdicts.insert(word, wrong);
+    return wrong;
+}
+
+QList<WordSpan> SpellChecker::misspelt(QStringView text, int from, int to) const {
+    QList<WordSpan> wrong;
+    if (!isActive())
+        return wrong;
+    for (const WordSpan& span : SpellWords::toCheck(text, from, to))
+        if (isMisspelt(text.sliced(span.start, span.length).toString()))
+            wrong.append(span);
+    return wrong;
+}
+
+QStringList SpellChecker::suggestions(const QString& word) const {
+    QStringList found;
+    const std::optional<std::string> bytes = isReady() ? encoded(word) : std::nullopt;
+    if (!bytes)
+        return found;
+    for (const std::string& s : m_hunspell->suggest(*bytes)) {
+        found.append(m_utf8 ? QString::fromStdString(s) : QString::fromLatin1(s));
+        if (found.size() == kMaxSuggestions)
+            break;
+    }
+    return found;
+}
+
+bool SpellChecker::addToDictionary(const QString& word) {
+    if (word.isEmpty() || m_personalWords.contains(word))
+        return true;
+    QStringList words = m_personalWords.values();
+    words.sort();
+    words.append(word);
+    try {
+        QDir().mkpath(m_userFolder);
+        SafeWrite::writeFile(wordListFile(), (words.join(QLatin1Char('\n')) + u'\n').toUtf8());
+    } catch (const AppError& error) {
+        emit writeFailed(error.message());
+        return false;
+    }
+    m_personalWords.insert(word);
+    m_verdicts.remove(word);
+    emit changed();
+    return true;
+}
+
+void SpellChecker::ignore(const QString& word) {
+    m_ignored.insert(word);
+    emit changed();
+}
