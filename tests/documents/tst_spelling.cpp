@@ -1,0 +1,208 @@
+// The spelling check's judgement of words, with the system's Spanish dictionary: what is
+// flagged and what is offered instead, the words of the trade that pass, the user's own list
+// and choice kept across runs, and a machine without a dictionary.
+
+#include "SpellChecker.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QStringList kSystemFolders{QStringLiteral("/usr/share/hunspell")};
+
+QStringList flagged(const SpellChecker& checker, const QString& text) {
+    QStringList words;
+    for (const WordSpan& span : checker.misspelt(text))
+        words << text.mid(span.start, span.length);
+    return words;
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+} // namespace
+
+class TestSpelling : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        if (!QFile::exists("/usr/share/hunspell/es_AR.dic"))
+            QFAIL("the Spanish dictionary (hunspell-es) is not installed: run tools/setup");
+    }
+
+    void judgesWords_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("wrong");
+        QTest::addColumn<QString>("firstSuggestion"); // for the first word flagged
+
+        const QStringList none;
+        QTest::newRow("accents") << "Le informo la remuneración y la desvinculación" << none
+                                 << "";
+        QTest::newRow("missing accent")
+            << "Le informo la remuneracion" << QStringList{"remuneracion"} << "remuneración";
+        QTest::newRow("eñe") << "El año pasado vi un ñandú" << none << "";
+        QTest::newRow("eñe without its accent") << "un ñandu" << QStringList{"ñandu"} << "ñandú";
+        QTest::newRow("diaeresis") << "Sin vergüenza alguna" << none << "";
+        QTest::newRow("diaeresis missing")
+            << "Sin verguenza alguna" << QStringList{"verguenza"} << "vergüenza";
+        QTest::newRow("capital at a sentence's start")
+            << "Despido con causa. Intimo a usted. Queda notificado." << none << "";
+        QTest::newRow("capitals keep their accent")
+            << "INTIMACION FEHACIENTE" << QStringList{"INTIMACION"} << "INTIMACIÓN";
+        QTest::newRow("typing slips")
+            << "Al emplador por telgrama" << QStringList{"emplador", "telgrama"} << "empleador";
+        QTest::newRow("trade words")
+            << "CUIT 20-12345678-9, CUIL, DNI 12.345.678, LCT, Sr. Pérez, Sra. Gómez, Dr. López, "
+               "Dra. Ruiz, inc. c), art. 245, Art. 246, arts. 232 y 233, S.A., S.R.L., Av. "
+               "Corrientes, Dto. 4"
+            << none << "";
+        QTest::newRow("numbers, dates and postal codes")
+            << "El 13/12/2026, a las 10:30, en C1043AAZ y B1900, por 1º vez y 3er aviso, $ 1.500,50"
+            << none << "";
+        QTest::newRow("capitals of two to five letters")
+            << "ANSES, OSDE y UOCRA lo saben; también la AFIP" << none << "";
+        QTest::newRow("six capitals are checked") << "QWERTY" << QStringList{"QWERTY"} << "";
+        QTest::newRow("hyphenated, each part")
+            << "curso teorico-práctico" << QStringList{"teorico"} << "teórico";
+        QTest::newRow("abbreviation not of the trade")
+            << "la remuneracion etc." << QStringList{"remuneracion"} << "remuneración";
+    }
+    void judgesWords() {
+        QFETCH(QString, text);
+        QFETCH(QStringList, wrong);
+        QFETCH(QString, firstSuggestion);
+        QTemporaryDir user;
+        SpellChecker checker(user.path(), kSystemFolders);
+        QCOMPARE(checker.dictionaryName(), QString("es_AR"));
+        checker.waitUntilReady();
+        QVERIFY(checker.isActive());
+        QCOMPARE(flagged(checker, text), wrong);
+        if (!firstSuggestion.isEmpty()) {
+            const QStringList offered = checker.suggestions(wrong.first());
+            QVERIFY(!offered.isEmpty());
+            QVERIFY(offered.size() <= 5);
+            QCOMPARE(offered.first(), firstSuggestion);
+        }
+    }
+
+    // A word cut by the part that shows is judged whole, and only words in that part are.
+    void checksOnlyThePartAsked() {
+        QTemporaryDir user;
+        SpellChecker checker(user.path(), kSystemFolders);
+        checker.waitUntilReady();
+        const QString text = "informacion, remuneracion, desvinculacion";
+        const QList<WordSpan> spans = checker.misspelt(text, 16, 18);
+        QCOMPARE(spans.size(), 1);
+        QCOMPARE(text.mid(spans[0].start, spans[0].length), QString("remuneracion"));
+    }
+
+    // "Agregar al diccionario" lasts: the list is a file of the user's, read at the next start;
+    // "Ignorar" lasts for the run only.
+    void personalListOutlivesTheRun() {
+        QTemporaryDir user;
+        {
+            SpellChecker first(user.path(), kSystemFolders);
+            first.waitUntilReady();
+            QCOMPARE(flagged(first, "Veldoran y Zanetti"), (QStringList{"Veldoran", "Zanetti"}));
+            QSignalSpy changed(&first, &SpellChecker::changed);
+            QVERIFY(first.addToDictionary("Veldoran"));
+            first.ignore("Zanetti");
+            QCOMPARE(changed.size(), 2);
+            QCOMPARE(flagged(first, "Veldoran y Zanetti"), QStringList());
+        }
+        QCOMPARE(fileBytes(user.filePath("diccionario-personal.dic")), QByteArray("Veldoran\n"));
+        SpellChecker second(user.path(), kSystemFolders);
+        second.waitUntilReady();
+        QCOMPARE(flagged(second, "Veldoran y Zanetti"), QStringList{"Zanetti"});
+        QVERIFY(second.addToDictionary("Ñañez"));
+        QCOMPARE(fileBytes(user.filePath("diccionario-personal.dic")),
+                 QByteArray("Veldoran\nÑañez\n"));
+    }
+
+    // A list that cannot be written is not replaced: the word stays flagged, the user is
+    // told which file and why, and the list keeps its bytes.
+    void failedWriteLosesNothing() {
+        QTemporaryDir user;
+        const QString elsewhere = user.filePath("otra-lista.txt");
+        QFile list(elsewhere);
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.write("Alfonsina\n");
+        list.close();
+        QVERIFY(QFile::link(elsewhere, user.filePath("diccionario-personal.dic")));
+
+        SpellChecker checker(user.path(), kSystemFolders);
+        checker.waitUntilReady();
+        QCOMPARE(flagged(checker, "Alfonsina y Zanetti"), QStringList{"Zanetti"});
+        QSignalSpy failed(&checker, &SpellChecker::writeFailed);
+        QVERIFY(!checker.addToDictionary("Zanetti"));
+        QCOMPARE(failed.size(), 1);
+        const QString message = failed.first().first().toString();
+        QVERIFY2(message.contains("diccionario-personal.dic"), qPrintable(message));
+        QCOMPARE(flagged(checker, "Alfonsina y Zanetti"), QStringList{"Zanetti"});
+        QCOMPARE(fileBytes(elsewhere), QByteArray("Alfonsina\n"));
+        QVERIFY(QFileInfo(user.filePath("diccionario-personal.dic")).isSymLink());
+    }
+
+    // The check is on by default; turned off, it stays off at the next start.
+    void choiceIsRemembered() {
+        QTemporaryDir user;
+        {
+            SpellChecker first(user.path(), kSystemFolders);
+            QVERIFY(first.isEnabled());
+            first.waitUntilReady();
+            QVERIFY(first.setEnabled(false));
+            QCOMPARE(flagged(first, "informacion"), QStringList());
+        }
+        SpellChecker second(user.path(), kSystemFolders);
+        second.waitUntilReady();
+        QVERIFY(!second.isEnabled());
+        QVERIFY(!second.isActive());
+        QCOMPARE(flagged(second, "informacion"), QStringList());
+        QVERIFY(second.setEnabled(true));
+        QCOMPARE(flagged(second, "informacion"), QStringList{"informacion"});
+        SpellChecker third(user.path(), kSystemFolders);
+        QVERIFY(third.isEnabled());
+    }
+
+    // Where Argentina's dictionary is missing, Spain's serves.
+    void fallsBackToSpainsDictionary() {
+        QTemporaryDir user, dictionaries;
+        for (const char* ext : {".aff", ".dic"})
+            QVERIFY(QFile::link(QString("/usr/share/hunspell/es_ES") + ext,
+                                dictionaries.filePath(QString("es_ES") + ext)));
+        SpellChecker checker(user.path(), {dictionaries.path()});
+        QCOMPARE(checker.dictionaryName(), QString("es_ES"));
+        checker.waitUntilReady();
+        QCOMPARE(flagged(checker, "la informacion"), QStringList{"informacion"});
+    }
+
+    // Without a dictionary nothing is flagged, nothing is read, nothing fails.
+    void noDictionaryNoCheck() {
+        QTemporaryDir user, empty;
+        SpellChecker checker(user.path(), {empty.path(), user.filePath("no-existe")});
+        QVERIFY(!checker.hasDictionary());
+        QCOMPARE(checker.dictionaryName(), QString());
+        checker.startLoading();
+        checker.waitUntilReady();
+        QVERIFY(!checker.isReady());
+        QVERIFY(!checker.isActive());
+        QCOMPARE(flagged(checker, "informacion"), QStringList());
+        QCOMPARE(checker.suggestions("informacion"), QStringList());
+    }
+
+    // Tests and packaging point the program at other folders through the environment.
+    void dictionaryFoldersFromTheEnvironment() {
+        qputenv("CORREO_DICTIONARY_DIRS", "/a:/b/c");
+        QCOMPARE(SpellChecker::defaultDictionaryFolders(), (QStringList{"/a", "/b/c"}));
+        qunsetenv("CORREO_DICTIONARY_DIRS");
+        QVERIFY(SpellChecker::defaultDictionaryFolders().contains("/usr/share/hunspell"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSpelling)
+#include "tst_spelling.moc"
