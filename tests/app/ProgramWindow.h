@@ -5,6 +5,7 @@
 #include "ScriptedPrompter.h"
 #include "SelEmpresaFrm.h"
 #include "SettingsStore.h"
+#include "SpellChecker.h"
 
 #include <QAction>
 #include <QTabWidget>
@@ -16,6 +17,7 @@
 struct Program {
     QTemporaryDir settings; // the field positions' store, a scratch one
     QTemporaryDir recovery; // where letters are kept for recovery, a scratch one
+    QTemporaryDir spelling; // the user's word list and spelling choice, a scratch folder
     ScriptedPrompter prompter;
     std::unique_ptr<TfrmMain> main;
     std::unique_ptr<TfrmSelEmpresa> selEmpresa;
@@ -25,6 +27,7 @@ struct Program {
         main = std::make_unique<TfrmMain>(prompter);
         main->setSettingsStore(std::make_unique<SettingsStore>(settings.filePath("VELDORAN.conf")));
         main->setRecoveryFolder(recovery.path());
+        main->setSpellChecker(new SpellChecker(spelling.path()));
         selEmpresa = std::make_unique<TfrmSelEmpresa>(main.get());
         about = std::make_unique<TfrmAbout>(main.get());
         main->setDialogs(selEmpresa.get(), about.get());
