@@ -9,6 +9,7 @@
 #include "FormTemplate.h"
 #include "MainFrm.h"
 #include "Prompter.h"
+#include "SpellChecker.h"
 
 #include <QAction>
 #include <QApplication>
@@ -57,19 +58,26 @@ void BM_KeystrokeWithFitCheck(benchmark::State& state) {
 BENCHMARK(BM_KeystrokeWithFitCheck)->Unit(benchmark::kMillisecond);
 
 // The same keystroke in the main window, where every change of the letter also restarts the
-// timer that keeps it for recovery a few seconds later: the keystroke pays for no write.
+// timer that keeps it for recovery a few seconds later: the keystroke pays for no write. With
+// the spelling check on (argument 1), the lines that show are checked again after each
+// keystroke; every paragraph has two misspelt words, so the marks are redrawn too.
 void BM_KeystrokeInTheWindow(benchmark::State& state) {
-    QTemporaryDir recovery;
+    const bool spelling = state.range(0) == 1;
+    QTemporaryDir recovery, user;
     QtPrompter prompter;
     TfrmMain main(prompter);
     main.setRecoveryFolder(recovery.path());
+    main.setSpellChecker(new SpellChecker(user.path()));
+    main.spellChecker()->setEnabled(spelling);
     main.resize(1000, 800);
     main.show();
     main.command(QStringLiteral("ActCartaDocumento"))->trigger();
+    main.spellChecker()->waitUntilReady();
     TFrameBase* panel = main.FrameDocumento1;
     QString body;
     for (int i = 0; i < 12; ++i)
-        body += (body.isEmpty() ? QString() : QStringLiteral("\n")) + kParagraph;
+        body += (body.isEmpty() ? QString() : QStringLiteral("\n")) + kParagraph +
+                QStringLiteral("La informacion del emplador. ");
     panel->Editor->setPlainText(body);
     panel->Editor->moveCursor(QTextCursor::End);
     panel->Editor->setFocus();
@@ -82,8 +90,9 @@ void BM_KeystrokeInTheWindow(benchmark::State& state) {
         QApplication::processEvents();
     }
     state.counters["kept files"] = double(QDir(recovery.path()).entryList(QDir::Files).size());
+    state.counters["marks"] = double(panel->Editor->misspeltWords().size());
 }
-BENCHMARK(BM_KeystrokeInTheWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeystrokeInTheWindow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A recipient's box filled by one value: words that fill it and run on (the full box), or a
 // single word of as many characters (a value that was never meant as text). Both should cost

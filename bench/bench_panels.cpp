@@ -1,10 +1,14 @@
 // The editor panels: building all four, and one keystroke in a 20-page body with the word
 // count brought up to date (one frame is 16 ms).
 #include "BodyEditor.h"
+#include "BodyGenerator.h"
+#include "DocumentFile.h"
 #include "DocumentoAndreaniFrame.h"
 #include "DocumentoFrame.h"
 #include "DocumentoOCAFrame.h"
 #include "Fonts.h"
+#include "Rtf.h"
+#include "SpellChecker.h"
 #include "TelegramaFrame.h"
 
 #include <QApplication>
@@ -105,6 +109,36 @@ BENCHMARK(BM_TypeOneCharacterInLongestParagraph)
     ->Iterations(20)
     ->Args({31, 4000})
     ->Args({31, 8});
+
+// Opening the large body of the benchmarks (5 MB of RTF, 20,000 Spanish paragraphs) into a
+// shown panel, until the window is idle again: with the spelling check off (0) and on (1),
+// where only the lines that show are checked.
+void BM_OpenLargeBody(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("grande.frd"));
+    {
+        Document letter(DocumentKind::CartaDocumentoCA);
+        rtf::read(bench::makeLargeBody(5 * 1024 * 1024, 20'000, bench::Words::Spanish).rtf,
+                  *letter.body());
+        DocumentFile::SaveToFile(letter, path);
+    }
+    SpellChecker checker(dir.path());
+    checker.setEnabled(state.range(0) == 1);
+    checker.waitUntilReady();
+    int marks = 0;
+    for (auto _ : state) {
+        TFrameDocumento panel;
+        panel.setSpellChecker(&checker);
+        panel.resize(900, 700);
+        panel.show();
+        QApplication::processEvents();
+        panel.LoadFromFile(path);
+        QApplication::processEvents();
+        marks = int(panel.Editor->misspeltWords().size());
+    }
+    state.counters["marks"] = marks;
+}
+BENCHMARK(BM_OpenLargeBody)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

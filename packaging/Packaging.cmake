@@ -22,10 +22,11 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.veldoran.com.ar")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 # The libraries, from the binary; then the fonts the forms name (or metric-compatible ones),
-# Qt's Spanish and its platform plugins, which no library link shows.
+# Qt's Spanish and its platform plugins, and the Spanish dictionary of the spelling check, which
+# no library link shows.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "fonts-liberation, fonts-wine, fonts-crosextra-carlito, fonts-roboto, qt6-translations-l10n, qt6-qpa-plugins")
+    "fonts-liberation, fonts-wine, fonts-crosextra-carlito, fonts-roboto, qt6-translations-l10n, qt6-qpa-plugins, hunspell-es")
 
 # What Debian asks of every package: its copyright and a compressed changelog (a native
 # package's, as the version has no Debian revision).

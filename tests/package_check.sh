@@ -25,7 +25,7 @@ head -c 5 "$work/carta.pdf" | grep -q '%PDF-' || { echo "no PDF written" >&2; ex
 
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 fonts-liberation \
-    qt6-translations-l10n; do
+    qt6-translations-l10n libhunspell-1.7-0 hunspell-es; do
     [[ "$depends" == *"$needed"* ]] || { echo "Depends lacks $needed: $depends" >&2; exit 1; }
 done
 
