@@ -416,6 +416,7 @@ void TfrmMain::setSpellChecker(SpellChecker* checker) {
     connect(checker, &SpellChecker::writeFailed, this, [this](const QString& message) {
         m_prompter.error(kApplicationTitle, message);
     });
+    connect(checker, &SpellChecker::changed, this, &TfrmMain::showSpellingState);
     for (const FormTab& tab : std::as_const(m_formTabs))
         if (tab.panel)
             tab.panel->setSpellChecker(checker);

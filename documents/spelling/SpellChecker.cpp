@@ -117,6 +117,11 @@ void SpellChecker::takeLoaded() {
     m_utf8 = QString::fromStdString(m_hunspell->get_dict_encoding())
                  .compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0;
     m_verdicts.clear();
+    // A damaged or empty dictionary would flag every word: it counts as none.
+    if (!dictionaryAccepts(QStringLiteral("de")) || !dictionaryAccepts(QStringLiteral("carta"))) {
+        m_hunspell.reset();
+        m_dictionaryName.clear();
+    }
     emit changed();
 }
 

@@ -39,7 +39,8 @@ public:
     // /usr/share/hunspell and /usr/share/myspell/dicts.
     static QStringList defaultDictionaryFolders();
 
-    // The dictionary found ("es_AR", "es_ES"), empty when there is none.
+    // The dictionary found ("es_AR", "es_ES"), empty when there is none (or, once read, when
+    // it turned out damaged: it knew not even "de").
     const QString& dictionaryName() const { return m_dictionaryName; }
     bool hasDictionary() const { return !m_dictionaryName.isEmpty(); }
     // Starts reading the dictionary (once); changed() follows when it is ready.
@@ -73,8 +74,8 @@ public:
     QString choiceFile() const;
 
 signals:
-    // What is flagged may have changed: the dictionary is ready, the check was turned on or
-    // off, a word was added or ignored.
+    // What is flagged may have changed: the dictionary is ready (or found damaged), the check
+    // was turned on or off, a word was added or ignored.
     void changed();
     // A write of the user's list or choice failed; the message names the file and the reason.
     void writeFailed(const QString& message);

@@ -103,15 +103,29 @@ private slots:
         QVERIFY(next.prompter.shown.isEmpty());
     }
 
-    // Without a dictionary the entry is off and says why; typing goes on as ever.
+    // Without a dictionary, or with one that knows no words, the entry is off and says why;
+    // typing goes on as ever.
+    void noDictionary_data() {
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("none installed") << false;
+        QTest::newRow("damaged") << true;
+    }
     void noDictionary() {
-        QTemporaryDir noDictionaries;
+        QFETCH(bool, damaged);
+        QTemporaryDir dictionaries;
+        if (damaged) {
+            QVERIFY(QFile::link("/usr/share/hunspell/es_AR.aff",
+                                dictionaries.filePath("es_AR.aff")));
+            QFile dic(dictionaries.filePath("es_AR.dic"));
+            QVERIFY(dic.open(QIODevice::WriteOnly));
+            QVERIFY(dic.write("0\n") == 2);
+        }
         Program program;
         program.main->setSpellChecker(
-            new SpellChecker(program.spelling.path(), {noDictionaries.path()}));
+            new SpellChecker(program.spelling.path(), {dictionaries.path()}));
         program.start();
         QAction* entry = spellingEntry(program);
-        QVERIFY(!entry->isEnabled());
+        QTRY_VERIFY(!entry->isEnabled());
         QVERIFY2(entry->text().contains("falta el diccionario de español") &&
                      entry->text().contains("hunspell-es"),
                  qPrintable(entry->text()));

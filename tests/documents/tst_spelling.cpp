@@ -195,6 +195,25 @@ private slots:
         QCOMPARE(checker.suggestions("informacion"), QStringList());
     }
 
+    // A dictionary that knows no words (damaged, or cut short) would flag everything: it
+    // counts as none.
+    void damagedDictionaryCountsAsNone() {
+        QTemporaryDir user, dictionaries;
+        QVERIFY(QFile::link("/usr/share/hunspell/es_AR.aff", dictionaries.filePath("es_AR.aff")));
+        QFile dic(dictionaries.filePath("es_AR.dic"));
+        QVERIFY(dic.open(QIODevice::WriteOnly));
+        dic.write("1\nzzz\n");
+        dic.close();
+        SpellChecker checker(user.path(), {dictionaries.path()});
+        QCOMPARE(checker.dictionaryName(), QString("es_AR"));
+        QSignalSpy changed(&checker, &SpellChecker::changed);
+        checker.waitUntilReady();
+        QCOMPARE(changed.size(), 1);
+        QVERIFY(!checker.hasDictionary());
+        QVERIFY(!checker.isActive());
+        QCOMPARE(flagged(checker, "la carta documento"), QStringList());
+    }
+
     // Tests and packaging point the program at other folders through the environment.
     void dictionaryFoldersFromTheEnvironment() {
         qputenv("CORREO_DICTIONARY_DIRS", "/a:/b/c");
