@@ -27,8 +27,8 @@
 #include "RecoveryStore.h"
 #include "SelEmpresaFrm.h"
 #include "SettingsStore.h"
-#include "SpellChecker.h"
 #include "ShellOpen.h"
+#include "SpellChecker.h"
 #include "TelegramaFrame.h"
 
 #include <QAbstractSpinBox>
@@ -413,9 +413,8 @@ void TfrmMain::setSpellChecker(SpellChecker* checker) {
     delete m_spelling;
     m_spelling = checker;
     checker->setParent(this);
-    connect(checker, &SpellChecker::writeFailed, this, [this](const QString& message) {
-        m_prompter.error(kApplicationTitle, message);
-    });
+    connect(checker, &SpellChecker::writeFailed, this,
+            [this](const QString& message) { m_prompter.error(kApplicationTitle, message); });
     connect(checker, &SpellChecker::changed, this, &TfrmMain::showSpellingState);
     for (const FormTab& tab : std::as_const(m_formTabs))
         if (tab.panel)

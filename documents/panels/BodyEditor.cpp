@@ -7,13 +7,13 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPalette>
 #include <QScrollBar>
 #include <QTextBlock>
-#include <QTimer>
-#include <QPalette>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <memory>
@@ -63,8 +63,7 @@ BodyEditor::BodyEditor(QWidget* parent) : QTextEdit(parent), m_spellTimer(new QT
     connect(m_spellTimer, &QTimer::timeout, this, &BodyEditor::underlineMisspelt);
     connect(this, &QTextEdit::textChanged, this, &BodyEditor::checkSpellingSoon);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &BodyEditor::checkSpellingSoon);
-    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this,
-            &BodyEditor::checkSpellingSoon);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &BodyEditor::checkSpellingSoon);
 }
 
 void BodyEditor::setSpellChecker(SpellChecker* checker) {
@@ -120,10 +119,9 @@ void BodyEditor::contextMenuEvent(QContextMenuEvent* event) {
         QTextCursor target(document());
         target.setPosition(word.start);
         target.setPosition(word.end(), QTextCursor::KeepAnchor);
-        SpellMenu::addChoices(*menu, *m_spelling, target.selectedText(),
-                              [target](const QString& replacement) mutable {
-                                  target.insertText(replacement);
-                              });
+        SpellMenu::addChoices(
+            *menu, *m_spelling, target.selectedText(),
+            [target](const QString& replacement) mutable { target.insertText(replacement); });
         break;
     }
     menu->exec(event->globalPos());

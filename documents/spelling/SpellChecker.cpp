@@ -132,9 +132,9 @@ bool SpellChecker::setEnabled(bool enabled) {
     emit changed();
     try {
         QDir().mkpath(m_userFolder);
-        SafeWrite::writeFile(choiceFile(), (enabled ? QStringLiteral("revisar=si\n")
-                                                    : kCheckOff + QLatin1Char('\n'))
-                                               .toUtf8());
+        SafeWrite::writeFile(
+            choiceFile(),
+            (enabled ? QStringLiteral("revisar=si\n") : kCheckOff + QLatin1Char('\n')).toUtf8());
     } catch (const AppError& error) {
         emit writeFailed(error.message());
         return false;

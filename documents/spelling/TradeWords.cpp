@@ -8,6 +8,8 @@ namespace {
 // Legal and postal words and abbreviations a letter of this kind uses, that a general
 // dictionary lacks. Abbreviations carry their dot; capitals of up to five letters need no
 // entry (they are never flagged).
+// A table in groups, not one word a line:
+// clang-format off
 const char16_t* const kTradeWords[] = {
     // Identity and tax numbers, laws and agreements.
     u"CUIT", u"CUIL", u"L.C.T.", u"C.C.T.", u"CCyCN", u"C.C.C.N.", u"C.P.C.C.", u"C.P.C.C.N.",
@@ -28,6 +30,7 @@ const char16_t* const kTradeWords[] = {
     // Carriers and bodies.
     u"Andreani", u"ANSES", u"AFIP", u"ARCA", u"SRT", u"SECLO", u"telegrama", u"colacionado",
 };
+// clang-format on
 
 const QSet<QString>& tradeWords() {
     static const QSet<QString> words = [] {

@@ -99,16 +99,18 @@ private slots:
         QStringList menus;
         for (QAction* menu : program.main->menuBar()->actions())
             menus << menu->text() + ": " + entries(menu->menu());
-        QCOMPARE(menus, (QStringList{
-                            "&Archivo: &Abrir, &Guardar, &Imprimir (sin fondo), Imprimir  (con "
-                            "&fondo), &Exportar [Exportar &PDF, Exportar PDF (&con fondo)], "
-                            "&Combinar correspondencia…, —, Fija &márgenes, —, &Salir",
-                            "&Formulario: &Telegrama Ley 23.789, &Carta Documento C. Argentino, "
-                            "Carta Documento (&OCA), Carta Documento &Andreani",
-                            "&Editar: &Deshacer, &Rehacer, —, &Copiar, Cor&tar, &Pegar, —, Revisar &ortografía",
-                            "A&yuda: &Verificar Código Postal ( Link a un web ), —, &Soporte, "
-                            "&Novedades, Copia &Reg, &Acerca de ...",
-                        }));
+        QCOMPARE(
+            menus,
+            (QStringList{
+                "&Archivo: &Abrir, &Guardar, &Imprimir (sin fondo), Imprimir  (con "
+                "&fondo), &Exportar [Exportar &PDF, Exportar PDF (&con fondo)], "
+                "&Combinar correspondencia…, —, Fija &márgenes, —, &Salir",
+                "&Formulario: &Telegrama Ley 23.789, &Carta Documento C. Argentino, "
+                "Carta Documento (&OCA), Carta Documento &Andreani",
+                "&Editar: &Deshacer, &Rehacer, —, &Copiar, Cor&tar, &Pegar, —, Revisar &ortografía",
+                "A&yuda: &Verificar Código Postal ( Link a un web ), —, &Soporte, "
+                "&Novedades, Copia &Reg, &Acerca de ...",
+            }));
         // Every menu's access keys are its own: no two entries share one.
         const auto accessKey = [](const QString& text) {
             const qsizetype at = text.indexOf('&');
@@ -132,7 +134,8 @@ private slots:
             topKeys.insert(accessKey(menu->text()));
             uniqueKeys(menu->menu());
         }
-        const QStringList withoutIcons = {"actionUndo", "actionRedo"};
+        // Undo and redo have no picture in our sets; the spelling switch shows its tick.
+        const QStringList withoutIcons = {"actionUndo", "actionRedo", "actionSpelling"};
         for (QAction* menu : program.main->menuBar()->actions())
             for (QAction* entry : menu->menu()->actions())
                 QVERIFY2(entry->isSeparator() || entry == program.main->MnCopiaReg ||

@@ -6,8 +6,8 @@
 #include "DocumentoFrame.h"
 #include "FieldEdit.h"
 #include "FillForm.h"
-#include "FormRenderer.h"
 #include "Fonts.h"
+#include "FormRenderer.h"
 #include "ProgramWindow.h"
 
 #include <QDir>
@@ -31,8 +31,7 @@ QStringList marksIn(const TFrameBase& panel) {
 QImage pageSinFondo(Program& program) {
     TFrameBase* panel = program.main->FrameDocumento1;
     FormTemplate& form = program.main->formTemplate(DocumentKind::CartaDocumentoCA);
-    fillForm(form, panel->document(), panel->Editor->width(), program.main->settingsStore(),
-             false);
+    fillForm(form, panel->document(), panel->Editor->width(), program.main->settingsStore(), false);
     return FormRenderer::renderImage(form, 100);
 }
 
@@ -114,8 +113,8 @@ private slots:
         QFETCH(bool, damaged);
         QTemporaryDir dictionaries;
         if (damaged) {
-            QVERIFY(QFile::link("/usr/share/hunspell/es_AR.aff",
-                                dictionaries.filePath("es_AR.aff")));
+            QVERIFY(
+                QFile::link("/usr/share/hunspell/es_AR.aff", dictionaries.filePath("es_AR.aff")));
             QFile dic(dictionaries.filePath("es_AR.dic"));
             QVERIFY(dic.open(QIODevice::WriteOnly));
             QVERIFY(dic.write("0\n") == 2);

@@ -41,8 +41,7 @@ private slots:
         QTest::addColumn<QString>("firstSuggestion"); // for the first word flagged
 
         const QStringList none;
-        QTest::newRow("accents") << "Le informo la remuneración y la desvinculación" << none
-                                 << "";
+        QTest::newRow("accents") << "Le informo la remuneración y la desvinculación" << none << "";
         QTest::newRow("missing accent")
             << "Le informo la remuneracion" << QStringList{"remuneracion"} << "remuneración";
         QTest::newRow("eñe") << "El año pasado vi un ñandú" << none << "";

@@ -199,12 +199,14 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("flaggedAfter");
         QTest::addColumn<bool>("inPersonalList");
-        QTest::newRow("first suggestion") << "spellSuggestion" << "Su remuneración mensual"
-                                          << false << false;
-        QTest::newRow("add to the dictionary")
-            << "spellAdd" << "Su remuneracion mensual" << false << true;
-        QTest::newRow("ignore") << "spellIgnore" << "Su remuneracion mensual" << false << false;
-        QTest::newRow("closed without a choice") << "" << "Su remuneracion mensual" << true << false;
+        QTest::newRow("first suggestion") << "spellSuggestion"
+                                          << "Su remuneración mensual" << false << false;
+        QTest::newRow("add to the dictionary") << "spellAdd"
+                                               << "Su remuneracion mensual" << false << true;
+        QTest::newRow("ignore") << "spellIgnore"
+                                << "Su remuneracion mensual" << false << false;
+        QTest::newRow("closed without a choice") << ""
+                                                 << "Su remuneracion mensual" << true << false;
     }
     void rightClickOffersChoices() {
         QFETCH(QString, choice);
