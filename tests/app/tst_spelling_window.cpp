@@ -2,6 +2,7 @@
 // runs; the dictionary read only once the window is on screen; a machine without one; a
 // choice that cannot be stored; and a printed page that never carries the wave.
 
+#include "../support/Dictionaries.h"
 #include "BodyEditor.h"
 #include "DocumentoFrame.h"
 #include "FieldEdit.h"
@@ -53,7 +54,7 @@ class TestSpellingWindow : public QObject {
 private slots:
     void initTestCase() {
         registerFormFonts();
-        if (!QFile::exists("/usr/share/hunspell/es_AR.dic"))
+        if (!systemDictionaryInstalled())
             QFAIL("the Spanish dictionary (hunspell-es) is not installed: run tools/setup");
     }
 
@@ -112,13 +113,8 @@ private slots:
     void noDictionary() {
         QFETCH(bool, damaged);
         QTemporaryDir dictionaries;
-        if (damaged) {
-            QVERIFY(
-                QFile::link("/usr/share/hunspell/es_AR.aff", dictionaries.filePath("es_AR.aff")));
-            QFile dic(dictionaries.filePath("es_AR.dic"));
-            QVERIFY(dic.open(QIODevice::WriteOnly));
-            QVERIFY(dic.write("0\n") == 2);
-        }
+        if (damaged)
+            writeDamagedDictionary(dictionaries.path());
         Program program;
         program.main->setSpellChecker(
             new SpellChecker(program.spelling.path(), {dictionaries.path()}));

@@ -2,6 +2,7 @@
 // flagged and what is offered instead, the words of the trade that pass, the user's own list
 // and choice kept across runs, and a machine without a dictionary.
 
+#include "../support/Dictionaries.h"
 #include "SpellChecker.h"
 
 #include <QFile>
@@ -11,7 +12,7 @@
 
 namespace {
 
-const QStringList kSystemFolders{QStringLiteral("/usr/share/hunspell")};
+const QStringList kSystemFolders{kSystemDictionaries};
 
 QStringList flagged(const SpellChecker& checker, const QString& text) {
     QStringList words;
@@ -20,18 +21,13 @@ QStringList flagged(const SpellChecker& checker, const QString& text) {
     return words;
 }
 
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
-}
-
 } // namespace
 
 class TestSpelling : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() {
-        if (!QFile::exists("/usr/share/hunspell/es_AR.dic"))
+        if (!systemDictionaryInstalled())
             QFAIL("the Spanish dictionary (hunspell-es) is not installed: run tools/setup");
     }
 
@@ -114,12 +110,12 @@ private slots:
             QCOMPARE(changed.size(), 2);
             QCOMPARE(flagged(first, "Veldoran y Zanetti"), QStringList());
         }
-        QCOMPARE(fileBytes(user.filePath("diccionario-personal.dic")), QByteArray("Veldoran\n"));
+        QCOMPARE(readAll(user.filePath("diccionario-personal.dic")), QByteArray("Veldoran\n"));
         SpellChecker second(user.path(), kSystemFolders);
         second.waitUntilReady();
         QCOMPARE(flagged(second, "Veldoran y Zanetti"), QStringList{"Zanetti"});
         QVERIFY(second.addToDictionary("Ñañez"));
-        QCOMPARE(fileBytes(user.filePath("diccionario-personal.dic")),
+        QCOMPARE(readAll(user.filePath("diccionario-personal.dic")),
                  QByteArray("Veldoran\nÑañez\n"));
     }
 
@@ -128,10 +124,7 @@ private slots:
     void failedWriteLosesNothing() {
         QTemporaryDir user;
         const QString elsewhere = user.filePath("otra-lista.txt");
-        QFile list(elsewhere);
-        QVERIFY(list.open(QIODevice::WriteOnly));
-        list.write("Alfonsina\n");
-        list.close();
+        writePlain(elsewhere, "Alfonsina\n");
         QVERIFY(QFile::link(elsewhere, user.filePath("diccionario-personal.dic")));
 
         SpellChecker checker(user.path(), kSystemFolders);
@@ -143,7 +136,7 @@ private slots:
         const QString message = failed.first().first().toString();
         QVERIFY2(message.contains("diccionario-personal.dic"), qPrintable(message));
         QCOMPARE(flagged(checker, "Alfonsina y Zanetti"), QStringList{"Zanetti"});
-        QCOMPARE(fileBytes(elsewhere), QByteArray("Alfonsina\n"));
+        QCOMPARE(readAll(elsewhere), QByteArray("Alfonsina\n"));
         QVERIFY(QFileInfo(user.filePath("diccionario-personal.dic")).isSymLink());
     }
 
@@ -198,11 +191,7 @@ private slots:
     // counts as none.
     void damagedDictionaryCountsAsNone() {
         QTemporaryDir user, dictionaries;
-        QVERIFY(QFile::link("/usr/share/hunspell/es_AR.aff", dictionaries.filePath("es_AR.aff")));
-        QFile dic(dictionaries.filePath("es_AR.dic"));
-        QVERIFY(dic.open(QIODevice::WriteOnly));
-        dic.write("1\nzzz\n");
-        dic.close();
+        writeDamagedDictionary(dictionaries.path());
         SpellChecker checker(user.path(), {dictionaries.path()});
         QCOMPARE(checker.dictionaryName(), QString("es_AR"));
         QSignalSpy changed(&checker, &SpellChecker::changed);

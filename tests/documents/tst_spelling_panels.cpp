@@ -2,6 +2,7 @@
 // wave under the word in the body and in a field (and nowhere else), the right-click choices,
 // the switch, and only the lines that show are checked.
 
+#include "../support/Dictionaries.h"
 #include "BodyEditor.h"
 #include "DocumentoFrame.h"
 #include "FieldEdit.h"
@@ -43,7 +44,7 @@ QStringList flaggedIn(const QString& text, const QList<WordSpan>& spans) {
 
 struct Panel {
     QTemporaryDir user;
-    SpellChecker checker{user.path(), {QStringLiteral("/usr/share/hunspell")}};
+    SpellChecker checker{user.path(), {kSystemDictionaries}};
     std::unique_ptr<TFrameBase> frame = std::make_unique<TFrameDocumento>();
     Panel() {
         checker.waitUntilReady();
