@@ -79,13 +79,15 @@ struct Panel {
     void pickFromBodyMenu(int position, const QString& choice, QStringList& offered) {
         QTextCursor at(editor()->document());
         at.setPosition(position);
-        const QPoint point = editor()->cursorRect(at).center() + QPoint(2, 0);
+        pickFromMenu(editor()->viewport(), editor()->cursorRect(at).center() + QPoint(2, 0), choice,
+                     offered);
+    }
+    void pickFromMenu(QWidget* target, QPoint point, const QString& choice, QStringList& offered) {
         bool picked = false;
         QTimer::singleShot(0, [&] { pickWhenOpen(choice, offered, picked); });
-        // What a right-click (or the menu key) delivers to the text's area.
-        QContextMenuEvent event(QContextMenuEvent::Mouse, point,
-                                editor()->viewport()->mapToGlobal(point));
-        QApplication::sendEvent(editor()->viewport(), &event);
+        // What a right-click (or the menu key) delivers to the widget.
+        QContextMenuEvent event(QContextMenuEvent::Mouse, point, target->mapToGlobal(point));
+        QApplication::sendEvent(target, &event);
         QTRY_VERIFY(picked);
     }
     void pickWhenOpen(const QString& choice, QStringList& offered, bool& picked) {
@@ -233,6 +235,23 @@ private slots:
             QVERIFY(list.open(QIODevice::ReadOnly));
             QCOMPARE(list.readAll(), QByteArray("remuneracion\n"));
         }
+    }
+
+    // In a field too; the lower copy follows the mended value.
+    void rightClickInAField() {
+        Panel panel;
+        FieldEdit* name = panel.field("Edit2");
+        name->setText("Ana Gomes");
+        QCOMPARE(panel.fieldMarks("Edit2"), QStringList{"Gomes"});
+        int inWord = 0;
+        while (name->cursorPositionAt(QPoint(inWord, name->height() / 2)) < 6)
+            ++inWord;
+        QStringList offered;
+        panel.pickFromMenu(name, QPoint(inWord, name->height() / 2), "spellSuggestion", offered);
+        QVERIFY2(offered.contains("Ignorar"), qPrintable(offered.join(" | ")));
+        QCOMPARE(name->text(), "Ana " + offered.first());
+        QCOMPARE(panel.frame->field("Edit16")->text(), name->text());
+        QCOMPARE(panel.fieldMarks("Edit2"), QStringList());
     }
 
     // A right-click on a word that is not flagged offers the editing entries only.
