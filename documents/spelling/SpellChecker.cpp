@@ -23,6 +23,7 @@ const char* const kDictionaries[] = {"es_AR", "es_ES"};
 // A word list larger than this is no list of the user's.
 constexpr qint64 kMaxWordListBytes = 4 * 1024 * 1024;
 constexpr int kMaxSuggestions = 5;
+constexpr qsizetype kMaxVerdicts = 100'000;
 
 QByteArray readSmallFile(const QString& path) {
     QFile file(path);
@@ -95,8 +96,15 @@ void SpellChecker::startLoading() {
         return;
     const QByteArray aff = QFile::encodeName(m_affPath);
     const QByteArray dic = QFile::encodeName(m_dicPath);
-    m_loader = QThread::create([this, aff, dic] {
-        m_loaded = std::make_unique<Hunspell>(aff.constData(), dic.constData());
+    const QStringList personal = m_personalWords.values();
+    m_loader = QThread::create([this, aff, dic, personal] {
+        auto hunspell = std::make_unique<Hunspell>(aff.constData(), dic.constData());
+        // The user's words join the dictionary, which then also takes them capitalised as a
+        // sentence's start or a heading writes them.
+        const bool utf8 = hunspell->get_dict_encoding() == "UTF-8";
+        for (const QString& word : personal)
+            hunspell->add(utf8 ? word.toStdString() : word.toLatin1().toStdString());
+        m_loaded = std::move(hunspell);
     });
     connect(m_loader, &QThread::finished, this, &SpellChecker::takeLoaded);
     m_loader->start(QThread::LowPriority);
@@ -165,6 +173,10 @@ bool SpellChecker::isMisspelt(const QString& word) const {
     if (known != m_verdicts.constEnd())
         return *known;
     const bool wrong = !m_personalWords.contains(word) && !dictionaryAccepts(word);
+    // Every word read is kept; a letter has a few thousand, a huge body scrolled through
+    // from end to end many more: then the verdicts start again.
+    if (m_verdicts.size() >= kMaxVerdicts)
+        m_verdicts.clear();
     m_verdicts.insert(word, wrong);
     return wrong;
 }
@@ -206,7 +218,9 @@ bool SpellChecker::addToDictionary(const QString& word) {
         return false;
     }
     m_personalWords.insert(word);
-    m_verdicts.remove(word);
+    if (const std::optional<std::string> bytes = isReady() ? encoded(word) : std::nullopt)
+        m_hunspell->add(*bytes);
+    m_verdicts.clear();
     emit changed();
     return true;
 }

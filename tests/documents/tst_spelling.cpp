@@ -109,11 +109,14 @@ private slots:
             first.ignore("Zanetti");
             QCOMPARE(changed.size(), 2);
             QCOMPARE(flagged(first, "Veldoran y Zanetti"), QStringList());
+            // As a heading writes it, too.
+            QCOMPARE(flagged(first, "CORREO VELDORAN"), QStringList());
         }
         QCOMPARE(readAll(user.filePath("diccionario-personal.dic")), QByteArray("Veldoran\n"));
         SpellChecker second(user.path(), kSystemFolders);
         second.waitUntilReady();
         QCOMPARE(flagged(second, "Veldoran y Zanetti"), QStringList{"Zanetti"});
+        QCOMPARE(flagged(second, "CORREO VELDORAN"), QStringList());
         QVERIFY(second.addToDictionary("Ñañez"));
         QCOMPARE(readAll(user.filePath("diccionario-personal.dic")),
                  QByteArray("Veldoran\nÑañez\n"));
