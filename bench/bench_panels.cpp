@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <benchmark/benchmark.h>
@@ -111,8 +112,8 @@ BENCHMARK(BM_TypeOneCharacterInLongestParagraph)
     ->Args({31, 8});
 
 // Opening the large body of the benchmarks (5 MB of RTF, 20,000 Spanish paragraphs) into a
-// shown panel, until the window is idle again: with the spelling check off (0) and on (1),
-// where only the lines that show are checked.
+// shown panel, until the window is idle again: without the spelling check (0), as before it
+// existed, and with it on (1), where only the lines that show are checked.
 void BM_OpenLargeBody(benchmark::State& state) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("grande.frd"));
@@ -123,12 +124,12 @@ void BM_OpenLargeBody(benchmark::State& state) {
         DocumentFile::SaveToFile(letter, path);
     }
     SpellChecker checker(dir.path());
-    checker.setEnabled(state.range(0) == 1);
     checker.waitUntilReady();
     int marks = 0;
     for (auto _ : state) {
         TFrameDocumento panel;
-        panel.setSpellChecker(&checker);
+        if (state.range(0) == 1)
+            panel.setSpellChecker(&checker);
         panel.resize(900, 700);
         panel.show();
         QApplication::processEvents();
@@ -139,6 +140,34 @@ void BM_OpenLargeBody(benchmark::State& state) {
     state.counters["marks"] = marks;
 }
 BENCHMARK(BM_OpenLargeBody)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One keystroke at the end of a field, repainted at once, with the spelling check on: a name
+// (3 words, one misspelt), and a value of 100,000 characters pasted into it (only the part that
+// shows is checked and measured).
+void BM_KeystrokeInAField(benchmark::State& state) {
+    QTemporaryDir user;
+    SpellChecker checker(user.path());
+    checker.waitUntilReady();
+    TFrameDocumento panel;
+    panel.setSpellChecker(&checker);
+    panel.resize(900, 700);
+    panel.show();
+    QLineEdit* field = panel.field(QStringLiteral("Edit2"));
+    const QString words = QStringLiteral("Juan Perez informacion ");
+    field->setText(words.repeated(qMax<qint64>(1, state.range(0) / words.size())));
+    field->end(false);
+    field->setFocus();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QApplication::sendEvent(field, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QApplication::sendEvent(field, &release);
+        field->repaint();
+    }
+    state.counters["chars"] = double(field->text().size());
+}
+BENCHMARK(BM_KeystrokeInAField)->Arg(20)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -25,14 +25,15 @@ void FieldEdit::setSpellChecker(SpellChecker* checker) {
 }
 
 qreal FieldEdit::xOf(int position) const {
-    // The caret's rectangle is centred on its x; the text's origin follows from it (it moves
-    // left when a long value scrolls).
+    // Measured from the caret, which always shows (the field scrolls to keep it in view), so
+    // only the characters that show are measured, however long the value. The caret's
+    // rectangle is centred on its x.
     const QRect caret = cursorRect();
+    const qreal caretX = caret.left() + caret.width() / 2.0;
     const QFontMetricsF metrics(font());
-    const QString shown = text();
-    const qreal origin = caret.left() + caret.width() / 2.0 -
-                         metrics.horizontalAdvance(shown.left(cursorPosition()));
-    return origin + metrics.horizontalAdvance(shown.left(position));
+    const int at = cursorPosition();
+    return position >= at ? caretX + metrics.horizontalAdvance(text().mid(at, position - at))
+                          : caretX - metrics.horizontalAdvance(text().mid(position, at - position));
 }
 
 void FieldEdit::findMisspelt() {
