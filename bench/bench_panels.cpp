@@ -141,15 +141,16 @@ void BM_OpenLargeBody(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenLargeBody)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// One keystroke at the end of a field, repainted at once, with the spelling check on: a name
-// (3 words, one misspelt), and a value of 100,000 characters pasted into it (only the part that
-// shows is checked and measured).
+// One keystroke at the end of a field, repainted at once: a name (3 words, one misspelt), and a
+// value of 100,000 characters pasted into it (only the part that shows is checked and
+// measured); without the spelling check (second argument 0) and with it (1).
 void BM_KeystrokeInAField(benchmark::State& state) {
     QTemporaryDir user;
     SpellChecker checker(user.path());
     checker.waitUntilReady();
     TFrameDocumento panel;
-    panel.setSpellChecker(&checker);
+    if (state.range(1) == 1)
+        panel.setSpellChecker(&checker);
     panel.resize(900, 700);
     panel.show();
     QLineEdit* field = panel.field(QStringLiteral("Edit2"));
@@ -167,7 +168,12 @@ void BM_KeystrokeInAField(benchmark::State& state) {
     }
     state.counters["chars"] = double(field->text().size());
 }
-BENCHMARK(BM_KeystrokeInAField)->Arg(20)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeystrokeInAField)
+    ->Args({20, 0})
+    ->Args({20, 1})
+    ->Args({100'000, 0})
+    ->Args({100'000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
