@@ -10,7 +10,6 @@
 #include "SpellChecker.h"
 
 #include <QApplication>
-#include <QContextMenuEvent>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -85,9 +84,10 @@ struct Panel {
     void pickFromMenu(QWidget* target, QPoint point, const QString& choice, QStringList& offered) {
         bool picked = false;
         QTimer::singleShot(0, [&] { pickWhenOpen(choice, offered, picked); });
-        // What a right-click (or the menu key) delivers to the widget.
-        QContextMenuEvent event(QContextMenuEvent::Mouse, point, target->mapToGlobal(point));
-        QApplication::sendEvent(target, &event);
+        // A right-click on the window, as the platform delivers it: Qt turns it into the
+        // widget's context menu event.
+        QTest::mouseClick(target->window()->windowHandle(), Qt::RightButton, {},
+                          target->mapTo(target->window(), point));
         QTRY_VERIFY(picked);
     }
     void pickWhenOpen(const QString& choice, QStringList& offered, bool& picked) {
