@@ -7,6 +7,7 @@
 #include "MainFrm.h"
 #include "ModalWatch.h"
 #include "SelEmpresaFrm.h"
+#include "SpellChecker.h"
 #include "Startup.h"
 
 #include <QAction>
@@ -15,6 +16,7 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -72,6 +74,10 @@ QString titleOfModal(const std::function<void()>& open) {
 class TestDesktop : public QObject {
     Q_OBJECT
     QtPrompter prompter;
+    // Scratch folders for the letters kept for recovery and the spelling choices, so that
+    // one run leaves nothing for the next to find.
+    QTemporaryDir recovery;
+    QTemporaryDir spelling;
     std::unique_ptr<TfrmMain> main;
     std::unique_ptr<TfrmSelEmpresa> selEmpresa;
     std::unique_ptr<TfrmAbout> about;
@@ -81,6 +87,8 @@ private slots:
         QCOMPARE(QGuiApplication::platformName(), QString("xcb"));
         configureApplication();
         main = std::make_unique<TfrmMain>(prompter);
+        main->setRecoveryFolder(recovery.path());
+        main->setSpellChecker(new SpellChecker(spelling.path()));
         selEmpresa = std::make_unique<TfrmSelEmpresa>(main.get());
         about = std::make_unique<TfrmAbout>(main.get());
         main->setDialogs(selEmpresa.get(), about.get());
@@ -229,6 +237,51 @@ private slots:
                  }),
                  title);
         QVERIFY(main->isVisible());
+        main->command("ActCartaDocumento")->trigger();
+    }
+
+    // On the desktop too, a right-click on a misspelt word of the letter opens a menu with its
+    // replacements first; picking one from the keyboard mends the word.
+    void rightClickOnAMisspeltWord() {
+        main->command("ActCartaDocumento")->trigger();
+        TFrameBase* panel = main->FrameDocumento1;
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main.get()));
+        QTRY_VERIFY(main->spellChecker()->isReady());
+        panel->Editor->setFocus();
+        QTest::keyClicks(panel->Editor, "La informacion");
+        QTRY_COMPARE(panel->Editor->misspeltWords().size(), 1);
+        // The letter's first line in view: the window is small and the panel scrolls.
+        panel->ensureWidgetVisible(panel->Editor);
+        QTextCursor inWord(panel->Editor->document());
+        inWord.setPosition(6);
+        const QPoint point = panel->Editor->cursorRect(inWord).center();
+        // The menu runs its own loop: it is read and answered from a timer within it.
+        QString first;
+        bool answered = false;
+        std::function<void()> answer = [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || !menu->isVisible()) {
+                QTimer::singleShot(20, answer);
+                return;
+            }
+            first = menu->actions().first()->text();
+            QTest::keyClick(menu, Qt::Key_Down);
+            if (menu->activeAction() == menu->actions().first())
+                QTest::keyClick(menu, Qt::Key_Return);
+            else
+                menu->close();
+            answered = true;
+        };
+        QTimer::singleShot(0, answer);
+        QTest::mouseClick(main->windowHandle(), Qt::RightButton, {},
+                          panel->Editor->viewport()->mapTo(main.get(), point));
+        QTRY_VERIFY(answered);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(first, QString("información"));
+        QCOMPARE(panel->Editor->toPlainText(), QString("La información"));
+        QTRY_COMPARE(panel->Editor->misspeltWords().size(), 0);
+        panel->Editor->clear();
         main->command("ActCartaDocumento")->trigger();
     }
 
