@@ -32,6 +32,22 @@ QByteArray readSmallFile(const QString& path) {
     return file.read(kMaxWordListBytes);
 }
 
+// The words of a word list, in its order; nothing when there is none.
+QStringList readWordList(const QString& path) {
+    QStringList words;
+    QSet<QString> seen;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString list = utf8(readSmallFile(path));
+    for (const QString& line : list.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QString word = line.trimmed();
+        if (!word.isEmpty() && !seen.contains(word)) {
+            seen.insert(word);
+            words.append(word);
+        }
+    }
+    return words;
+}
+
 } // namespace
 
 SpellChecker::SpellChecker(const QString& userFolder, const QStringList& dictionaryFolders,
@@ -56,11 +72,8 @@ SpellChecker::SpellChecker(const QString& userFolder, const QStringList& diction
     m_enabled = !QString::fromUtf8(readSmallFile(choiceFile()))
                      .split(QLatin1Char('\n'))
                      .contains(kCheckOff);
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString list = utf8(readSmallFile(wordListFile()));
-    for (const QString& line : list.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-        if (!line.trimmed().isEmpty())
-            m_personalWords.insert(line.trimmed());
+    for (const QString& word : readWordList(wordListFile()))
+        m_personalWords.insert(word);
 }
 
 SpellChecker::~SpellChecker() {
@@ -207,9 +220,15 @@ QStringList SpellChecker::suggestions(const QString& word) const {
 bool SpellChecker::addToDictionary(const QString& word) {
     if (word.isEmpty() || m_personalWords.contains(word))
         return true;
-    QStringList words = m_personalWords.values();
-    words.sort();
-    words.append(word);
+    // The list as it is now, with what another copy of the program may have added since it
+    // was read, then ours.
+    QStringList words = readWordList(wordListFile());
+    const QSet<QString> listed(words.cbegin(), words.cend());
+    for (const QString& known : std::as_const(m_personalWords))
+        if (!listed.contains(known))
+            words.append(known);
+    if (!listed.contains(word))
+        words.append(word);
     try {
         QDir().mkpath(m_userFolder);
         SafeWrite::writeFile(wordListFile(), (words.join(QLatin1Char('\n')) + u'\n').toUtf8());

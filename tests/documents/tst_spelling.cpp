@@ -122,6 +122,18 @@ private slots:
                  QByteArray("Veldoran\nÑañez\n"));
     }
 
+    // Two copies of the program adding words: neither loses the other's.
+    void twoCopiesKeepEachOthersWords() {
+        QTemporaryDir user;
+        SpellChecker first(user.path(), kSystemFolders);
+        SpellChecker second(user.path(), kSystemFolders);
+        QVERIFY(first.addToDictionary("Alfonsina"));
+        QVERIFY(second.addToDictionary("Zanetti"));
+        QVERIFY(first.addToDictionary("Veldoran"));
+        QCOMPARE(readAll(user.filePath("diccionario-personal.dic")),
+                 QByteArray("Alfonsina\nZanetti\nVeldoran\n"));
+    }
+
     // A list that cannot be written is not replaced: the word stays flagged, the user is
     // told which file and why, and the list keeps its bytes.
     void failedWriteLosesNothing() {
