@@ -36,31 +36,46 @@ qreal FieldEdit::xOf(int position) const {
                           : caretX - metrics.horizontalAdvance(text().mid(position, at - position));
 }
 
+std::pair<int, int> FieldEdit::shownRange() {
+    const QRect inside = contentsRect();
+    const int y = inside.center().y();
+    return {cursorPositionAt(QPoint(inside.left(), y)),
+            cursorPositionAt(QPoint(inside.right(), y)) + 1};
+}
+
 void FieldEdit::findMisspelt() {
+    if (markShown())
+        update();
+}
+
+bool FieldEdit::markShown() {
     QList<WordSpan> found;
     if (m_spelling && m_spelling->isActive() && echoMode() == QLineEdit::Normal) {
-        const QRect inside = contentsRect();
-        const int y = inside.center().y();
         // Only the part that shows.
-        const int from = cursorPositionAt(QPoint(inside.left(), y));
-        const int to = cursorPositionAt(QPoint(inside.right(), y)) + 1;
-        found = m_spelling->misspelt(text(), from, to);
+        std::tie(m_shownFrom, m_shownTo) = shownRange();
+        found = m_spelling->misspelt(text(), m_shownFrom, m_shownTo);
     }
-    if (found != m_misspelt) {
-        m_misspelt = found;
-        update();
-    }
+    if (found == m_misspelt)
+        return false;
+    m_misspelt = found;
+    return true;
 }
 
 void FieldEdit::paintEvent(QPaintEvent* event) {
     QLineEdit::paintEvent(event);
+    // The field scrolls its text as it paints: after a paste or a jump the part that shows
+    // is known only now.
+    if (m_spelling && m_spelling->isActive() && shownRange() != std::pair(m_shownFrom, m_shownTo))
+        markShown();
     if (m_misspelt.isEmpty())
         return;
     QPainter painter(this);
     painter.setClipRect(contentsRect());
     const qreal baseline = cursorRect().top() + QFontMetricsF(font()).ascent() + 1.5;
+    // A word longer than the field is drawn as far as it shows.
     for (const WordSpan& word : m_misspelt)
-        WaveLine::draw(painter, xOf(word.start), xOf(word.end()), baseline);
+        WaveLine::draw(painter, xOf(qMax(word.start, m_shownFrom)),
+                       xOf(qMin(word.end(), m_shownTo)), baseline);
 }
 
 void FieldEdit::resizeEvent(QResizeEvent* event) {

@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 #include <QPointer>
+#include <utility>
 
 class SpellChecker;
 
@@ -25,10 +26,18 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // Checks the part that shows again, and repaints when the marks changed.
     void findMisspelt();
+    // Checks the part that shows again; whether the marks changed.
+    bool markShown();
+    // The characters that show, [first, last).
+    std::pair<int, int> shownRange();
     // The x of the left edge of the character at `position`, in the field's coordinates.
     qreal xOf(int position) const;
 
     QPointer<SpellChecker> m_spelling;
     QList<WordSpan> m_misspelt;
+    // The characters that show, where the waves are drawn.
+    int m_shownFrom = 0;
+    int m_shownTo = 0;
 };

@@ -24,6 +24,8 @@ const char* const kDictionaries[] = {"es_AR", "es_ES"};
 constexpr qint64 kMaxWordListBytes = 4 * 1024 * 1024;
 constexpr int kMaxSuggestions = 5;
 constexpr qsizetype kMaxVerdicts = 100'000;
+// Longer than any word of the language, and than Hunspell takes: misspelt without asking.
+constexpr qsizetype kLongestWord = 64;
 
 QByteArray readSmallFile(const QString& path) {
     QFile file(path);
@@ -182,6 +184,8 @@ bool SpellChecker::dictionaryAccepts(const QString& word) const {
 bool SpellChecker::isMisspelt(const QString& word) const {
     if (!isActive() || m_ignored.contains(word))
         return false;
+    if (word.size() > kLongestWord)
+        return !m_personalWords.contains(word);
     const auto known = m_verdicts.constFind(word);
     if (known != m_verdicts.constEnd())
         return *known;

@@ -55,6 +55,19 @@ void addParts(QStringView text, const Run& run, QList<WordSpan>& words) {
     }
 }
 
+// Whether the run is part of an e-mail or web address: the text around it, up to the spaces,
+// holds an "@" or "://", or starts with "www.".
+bool inAddress(QStringView text, const Run& run) {
+    qsizetype start = run.start, end = run.end;
+    while (start > 0 && !text[start - 1].isSpace())
+        --start;
+    while (end < text.size() && !text[end].isSpace())
+        ++end;
+    const QStringView chunk = text.sliced(start, end - start);
+    return chunk.contains(QLatin1Char('@')) || chunk.contains(QLatin1String("://")) ||
+           chunk.startsWith(QLatin1String("www."), Qt::CaseInsensitive);
+}
+
 } // namespace
 
 QList<WordSpan> SpellWords::toCheck(QStringView text, int from, int to) {
@@ -84,7 +97,8 @@ QList<WordSpan> SpellWords::toCheck(QStringView text, int from, int to) {
         const QStringView word = text.sliced(run.start, run.end - run.start);
         const bool closingDot = run.end < size && text[run.end] == QLatin1Char('.');
         if (isTradeWord(word) ||
-            (closingDot && isTradeWord(text.sliced(run.start, run.end - run.start + 1))))
+            (closingDot && isTradeWord(text.sliced(run.start, run.end - run.start + 1))) ||
+            inAddress(text, run))
             continue;
         if (word.contains(QLatin1Char('.')))
             addParts(text, run, words);

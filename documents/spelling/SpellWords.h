@@ -19,7 +19,8 @@ namespace SpellWords {
 // - a single letter;
 // - capitals of two to five letters, with or without dots: "DNI", "ANSES", "S.A.";
 // - the words of the trade ("CUIT", "Sr.", "art.", "S.R.L." …), also with a capital at the
-//   start of a sentence ("Art.").
+//   start of a sentence ("Art.");
+// - e-mail and web addresses.
 // A word cut by `from` or `to` is taken whole.
 QList<WordSpan> toCheck(QStringView text, int from = 0, int to = -1);
 

@@ -64,6 +64,12 @@ private slots:
         QTest::newRow("six capitals are checked") << "QWERTY" << QStringList{"QWERTY"} << "";
         QTest::newRow("hyphenated, each part")
             << "curso teorico-práctico" << QStringList{"teorico"} << "teórico";
+        QTest::newRow("addresses")
+            << "Escriba a juan.perez@estudiojuridico.com.ar, o vea www.correoargentino.com.ar "
+               "y https://www.andreani.com/envios"
+            << none << "";
+        QTest::newRow("longer than any word")
+            << "la " + QString(200, 'a') << QStringList{QString(200, 'a')} << "";
         QTest::newRow("abbreviation not of the trade")
             << "la remuneracion etc." << QStringList{"remuneracion"} << "remuneración";
     }

@@ -180,6 +180,11 @@ private slots:
         QVERIFY(!panel.field("Edit2")->misspeltWords().isEmpty());
         QVERIFY2(panel.field("Edit2")->misspeltWords().size() < 20,
                  qPrintable(QString::number(panel.field("Edit2")->misspeltWords().size())));
+        // One word of a million letters: flagged, and waved as far as it shows.
+        name->setText(QString(1'000'000, 'a'));
+        name->end(false);
+        QCOMPARE(name->misspeltWords().size(), 1);
+        QVERIFY(redIn(name->grab().toImage(), name->rect()));
     }
 
     // "Revisar ortografía" off takes every mark away; on again, they come back.
