@@ -34,12 +34,30 @@ QByteArray readSmallFile(const QString& path) {
     return file.read(kMaxWordListBytes);
 }
 
-// The words of a word list, in its order; nothing when there is none.
-QStringList readWordList(const QString& path) {
+// The words of the user's list at `path`, in its order: none when there is no list. A list
+// that cannot be read whole as UTF-8 text gives nothing, and `problem` (when given) says why,
+// so that it is never written over with what could be read of it.
+QStringList readWordList(const QString& path, QString* problem = nullptr) {
+    const auto fail = [problem](const QString& why) {
+        if (problem)
+            *problem = why;
+        return QStringList();
+    };
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return {};
+    QFile file(path);
+    if (info.isDir() || !file.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("no se puede leer"));
+    const QByteArray bytes = file.read(kMaxWordListBytes + 1);
+    if (bytes.size() > kMaxWordListBytes)
+        return fail(QStringLiteral("es demasiado grande para ser una lista de palabras"));
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString list = utf8(bytes);
+    if (utf8.hasError())
+        return fail(QStringLiteral("no es texto UTF-8"));
     QStringList words;
     QSet<QString> seen;
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString list = utf8(readSmallFile(path));
     for (const QString& line : list.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QString word = line.trimmed();
         if (!word.isEmpty() && !seen.contains(word)) {
@@ -111,15 +129,8 @@ void SpellChecker::startLoading() {
         return;
     const QByteArray aff = QFile::encodeName(m_affPath);
     const QByteArray dic = QFile::encodeName(m_dicPath);
-    const QStringList personal = m_personalWords.values();
-    m_loader = QThread::create([this, aff, dic, personal] {
-        auto hunspell = std::make_unique<Hunspell>(aff.constData(), dic.constData());
-        // The user's words join the dictionary, which then also takes them capitalised as a
-        // sentence's start or a heading writes them.
-        const bool utf8 = hunspell->get_dict_encoding() == "UTF-8";
-        for (const QString& word : personal)
-            hunspell->add(utf8 ? word.toStdString() : word.toLatin1().toStdString());
-        m_loaded = std::move(hunspell);
+    m_loader = QThread::create([this, aff, dic] {
+        m_loaded = std::make_unique<Hunspell>(aff.constData(), dic.constData());
     });
     connect(m_loader, &QThread::finished, this, &SpellChecker::takeLoaded);
     m_loader->start(QThread::LowPriority);
@@ -144,6 +155,12 @@ void SpellChecker::takeLoaded() {
     if (!dictionaryAccepts(QStringLiteral("de")) || !dictionaryAccepts(QStringLiteral("carta"))) {
         m_hunspell.reset();
         m_dictionaryName.clear();
+    } else {
+        // The user's words join the dictionary, which then also takes them capitalised as a
+        // sentence's start or a heading writes them.
+        for (const QString& word : std::as_const(m_personalWords))
+            if (const std::optional<std::string> bytes = encoded(word))
+                m_hunspell->add(*bytes);
     }
     emit changed();
 }
@@ -225,8 +242,14 @@ bool SpellChecker::addToDictionary(const QString& word) {
     if (word.isEmpty() || m_personalWords.contains(word))
         return true;
     // The list as it is now, with what another copy of the program may have added since it
-    // was read, then ours.
-    QStringList words = readWordList(wordListFile());
+    // was read, then ours. A list that cannot be read whole is left as it is.
+    QString problem;
+    QStringList words = readWordList(wordListFile(), &problem);
+    if (!problem.isEmpty()) {
+        emit writeFailed(QStringLiteral("No se pudo agregar «%1» a «%2»: la lista %3.")
+                             .arg(word, QDir::toNativeSeparators(wordListFile()), problem));
+        return false;
+    }
     const QSet<QString> listed(words.cbegin(), words.cend());
     for (const QString& known : std::as_const(m_personalWords))
         if (!listed.contains(known))

@@ -64,8 +64,9 @@ public:
     // Up to five replacements, the likeliest first.
     QStringList suggestions(const QString& word) const;
 
-    // Adds `word` to the user's list for good. On a failed write the word is not added, the
-    // list keeps its bytes, writeFailed tells why, and false is returned.
+    // Adds `word` to the user's list for good. On a failed write, or a list that cannot be
+    // read whole as UTF-8 text (it is never written over), the word is not added, the list
+    // keeps its bytes, writeFailed tells why, and false is returned.
     bool addToDictionary(const QString& word);
     // Stops flagging `word` until the program ends.
     void ignore(const QString& word);

@@ -11,9 +11,11 @@
 #include "RunProgram.h"
 #include "SavedDocuments.h"
 #include "SettingsStore.h"
+#include "SpellChecker.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
@@ -168,6 +170,41 @@ private slots:
         QVERIFY2(message == "Failed to Save Stream" || message == "Stream write error",
                  qPrintable(message));
         QCOMPARE(readAll(target), QByteArray("el documento anterior"));
+    }
+
+    // The user's spelling files: the word list ("Agregar al diccionario") and the choice
+    // ("Revisar ortografía"). Neither is cut; the user is told which file failed.
+    void spellingFiles_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("wordList"); // or the choice
+        for (const QString& fault : kFaults) {
+            QTest::newRow(qPrintable("word list, " + fault)) << fault << true;
+            QTest::newRow(qPrintable("choice, " + fault)) << fault << false;
+        }
+    }
+    void spellingFiles() {
+        QFETCH(QString, fault);
+        QFETCH(bool, wordList);
+        QTemporaryDir failing;
+        const QString list = failing.filePath("diccionario-personal.dic");
+        const QString choice = failing.filePath("ortografia.conf");
+        writePlain(list, "Alfonsina\n");
+        writePlain(choice, "revisar=si\n");
+        SpellChecker checker(failing.path(), {}); // no dictionary needed to store them
+        QSignalSpy failed(&checker, &SpellChecker::writeFailed);
+        {
+            // "Alfonsina\nZanetti\n" or "revisar=no\n".
+            const FailingDisk disk(failing.path(), fault, wordList ? 18 : 11);
+            QVERIFY(!(wordList ? checker.addToDictionary("Zanetti") : checker.setEnabled(false)));
+        }
+        QCOMPARE(failed.size(), 1);
+        const QString message = failed.first().first().toString();
+        QVERIFY2(message.startsWith("No se pudo") && message.contains(wordList ? list : choice),
+                 qPrintable(message));
+        QCOMPARE(readAll(list), QByteArray("Alfonsina\n"));
+        QCOMPARE(readAll(choice), QByteArray("revisar=si\n"));
+        QCOMPARE(QDir(failing.path()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{"diccionario-personal.dic", "ortografia.conf"}));
     }
 };
 

@@ -161,6 +161,40 @@ private slots:
         QVERIFY(QFileInfo(user.filePath("diccionario-personal.dic")).isSymLink());
     }
 
+    // A list that cannot be read whole as text is never written over with what could be
+    // read of it: the word is not added, the user is told why, the list keeps its bytes.
+    void unreadableListIsLeftAsItIs_data() {
+        QTest::addColumn<QByteArray>("bytes"); // empty: the list is a folder
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("another encoding")
+            << QByteArray("Alfonsina\n\xd1\x61\xf1\x65z\n") << "no es texto UTF-8";
+        QTest::newRow("too large") << QByteArray(4 * 1024 * 1024 + 1, 'a')
+                                   << "es demasiado grande para ser una lista de palabras";
+        QTest::newRow("a folder") << QByteArray() << "no se puede leer";
+    }
+    void unreadableListIsLeftAsItIs() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
+        QTemporaryDir user;
+        const QString list = user.filePath("diccionario-personal.dic");
+        if (bytes.isEmpty())
+            QVERIFY(QDir(user.path()).mkdir("diccionario-personal.dic"));
+        else
+            writePlain(list, bytes);
+        SpellChecker checker(user.path(), kSystemFolders);
+        checker.waitUntilReady();
+        QSignalSpy failed(&checker, &SpellChecker::writeFailed);
+        QVERIFY(!checker.addToDictionary("Zanetti"));
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(failed.first().first().toString(),
+                 QString("No se pudo agregar «Zanetti» a «%1»: la lista %2.").arg(list, reason));
+        QCOMPARE(flagged(checker, "Zanetti"), QStringList{"Zanetti"});
+        if (bytes.isEmpty())
+            QVERIFY(QFileInfo(list).isDir());
+        else
+            QCOMPARE(readAll(list), bytes);
+    }
+
     // The check is on by default; turned off, it stays off at the next start.
     void choiceIsRemembered() {
         QTemporaryDir user;
