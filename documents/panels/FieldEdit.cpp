@@ -10,9 +10,8 @@
 #include <memory>
 
 FieldEdit::FieldEdit(QWidget* parent) : QLineEdit(parent) {
+    // A caret that scrolls a long value is followed as the field paints.
     connect(this, &QLineEdit::textChanged, this, &FieldEdit::findMisspelt);
-    // The part that shows moves with the caret in a long value.
-    connect(this, &QLineEdit::cursorPositionChanged, this, &FieldEdit::findMisspelt);
 }
 
 void FieldEdit::setSpellChecker(SpellChecker* checker) {

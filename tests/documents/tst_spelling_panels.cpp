@@ -180,6 +180,12 @@ private slots:
         QVERIFY(!panel.field("Edit2")->misspeltWords().isEmpty());
         QVERIFY2(panel.field("Edit2")->misspeltWords().size() < 20,
                  qPrintable(QString::number(panel.field("Edit2")->misspeltWords().size())));
+        // The caret taken to the start scrolls the field there; the marks follow as it paints.
+        name->grab();
+        QVERIFY(name->misspeltWords().first().start > 20'000);
+        name->home(false);
+        name->grab();
+        QCOMPARE(name->misspeltWords().first().start, 0);
         // One word of a million letters: flagged, and waved as far as it shows.
         name->setText(QString(1'000'000, 'a'));
         name->end(false);
