@@ -470,22 +470,45 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
-    QStringList unsaved;
+    QList<const FormTab*> unsaved;
     for (const FormTab& tab : m_formTabs)
         if (tab.panel && tab.panel->isModified())
-            unsaved << kindInfo(tab.kind).tabCaption;
-    const QString question = unsaved.isEmpty()
-                                 ? QStringLiteral("¿Desea salir?")
-                                 : QStringLiteral("Hay cambios sin guardar en: %1. ¿Desea salir?")
-                                       .arg(unsaved.join(QStringLiteral(", ")));
-    if (m_prompter.question(QStringLiteral("Confirmar"), question)) {
-        // A normal end: nothing is left to recover.
+            unsaved << &tab;
+    bool quit = false;
+    if (unsaved.isEmpty())
+        quit = m_prompter.question(QStringLiteral("Confirmar"), QStringLiteral("¿Desea salir?"));
+    else
+        runGuarded(m_prompter, [&] { quit = settleChanges(unsaved); });
+    if (quit) {
+        // A normal end: every letter was saved or knowingly let go; nothing is left to recover.
         m_recoveryTimer->stop();
         m_recovery->forgetAll();
         event->accept();
     } else {
         event->ignore();
     }
+}
+
+bool TfrmMain::settleChanges(const QList<const FormTab*>& tabs) {
+    QStringList names;
+    for (const FormTab* tab : tabs)
+        names << QStringLiteral("«%1»").arg(kindInfo(tab->kind).tabCaption);
+    const QString last = names.takeLast();
+    const QString listed =
+        names.isEmpty() ? last : names.join(QStringLiteral(", ")) + QStringLiteral(" y ") + last;
+    switch (m_prompter.askToSave(QStringLiteral("Confirmar"),
+                                 QStringLiteral("¿Guardar los cambios de %1?").arg(listed))) {
+    case Prompter::SaveChoice::Cancel:
+        return false;
+    case Prompter::SaveChoice::Discard:
+        return true;
+    case Prompter::SaveChoice::Save:
+        break;
+    }
+    for (const FormTab* tab : tabs)
+        if (!saveLetter(*tab, false))
+            return false;
+    return true;
 }
 
 void TfrmMain::setRecoveryFolder(const QString& folder) {
@@ -592,14 +615,8 @@ void TfrmMain::PageControl1Change() {
     applyTitle();
 }
 
-void TfrmMain::runFileCommand(FileCommand which) {
-    const FormTab* tab = activeFormTab();
-    if (!tab) {
-        m_prompter.warning(QStringLiteral("Requisito"),
-                           QStringLiteral("Debe seleccionar un documento o telegrama."));
-        return;
-    }
-    const bool telegram = tab->kind == DocumentKind::Telegrama;
+bool TfrmMain::askFileName(const FormTab& tab, FileCommand which, QString& fileName) {
+    const bool telegram = tab.kind == DocumentKind::Telegrama;
     Prompter::FileRequest& request = which == FileCommand::Open ? m_openRequest : m_saveRequest;
     request.defaultSuffix = telegram ? QStringLiteral("frt") : QStringLiteral("frd");
     if (telegram)
@@ -611,22 +628,50 @@ void TfrmMain::runFileCommand(FileCommand which) {
     if (which == FileCommand::Open) {
         request.title = QStringLiteral("Levantar datos de formulario");
         if (!m_prompter.openFile(this, request))
-            return;
+            return false;
     } else {
         request.title = QStringLiteral("Salvar datos de formulario");
         // The file the letter came from or went to last is offered again.
-        if (!tab->panel->fileName().isEmpty())
-            request.fileName = tab->panel->fileName();
+        if (!tab.panel->fileName().isEmpty())
+            request.fileName = tab.panel->fileName();
         if (!m_prompter.saveFile(this, request))
-            return;
+            return false;
     }
-    // A name typed without an extension takes the kind's.
     if (QFileInfo(request.fileName).suffix().isEmpty())
         request.fileName += QLatin1Char('.') + request.defaultSuffix;
-    if (which == FileCommand::Open)
-        tab->panel->LoadFromFile(request.fileName);
-    else
-        tab->panel->SaveToFile(request.fileName);
+    fileName = request.fileName;
+    return true;
+}
+
+bool TfrmMain::saveLetter(const FormTab& tab, bool askName) {
+    QString fileName = tab.panel->fileName();
+    if (askName || fileName.isEmpty()) {
+        // The letter asked about is the one shown while its name is asked for.
+        PageControl1->setCurrentWidget(tab.page);
+        if (!askFileName(tab, FileCommand::Save, fileName))
+            return false;
+    }
+    tab.panel->SaveToFile(fileName);
+    return true;
+}
+
+void TfrmMain::runFileCommand(FileCommand which) {
+    const FormTab* tab = activeFormTab();
+    if (!tab) {
+        m_prompter.warning(QStringLiteral("Requisito"),
+                           QStringLiteral("Debe seleccionar un documento o telegrama."));
+        return;
+    }
+    if (which == FileCommand::Save) {
+        saveLetter(*tab, true);
+        return;
+    }
+    // Opening replaces the letter on the tab: its changes are saved or let go first.
+    if (tab->panel->isModified() && !settleChanges({tab}))
+        return;
+    QString fileName;
+    if (askFileName(*tab, FileCommand::Open, fileName))
+        tab->panel->LoadFromFile(fileName);
 }
 
 void TfrmMain::ActAbrirExecute() {

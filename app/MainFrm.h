@@ -169,6 +169,15 @@ private:
     void openCommandLineDocument();
     enum class FileCommand { Open, Save };
     void runFileCommand(FileCommand which);
+    // Asks for the file to open from, or save to, for the letter of `tab`; false when the
+    // user cancels. A name typed without an extension takes the kind's.
+    bool askFileName(const FormTab& tab, FileCommand which, QString& fileName);
+    // Saves the letter of `tab`: to its own file, or to one asked for when it has none or
+    // `askName`. False when the user cancels; a failed write throws.
+    bool saveLetter(const FormTab& tab, bool askName);
+    // Before the letters of `tabs` (those with changes not saved) would be replaced or closed:
+    // "Guardar" saves each, "No guardar" lets them go. False when nothing may go on.
+    bool settleChanges(const QList<const FormTab*>& tabs);
     void outputCommand(bool conFondo, bool enPdf);
     void genera(DocumentKind kind, bool conFondo, bool enPdf);
     // Before an output: when text would be cut or the telegram's date text is no date, the

@@ -86,6 +86,22 @@ bool QtPrompter::confirm(const QString& title, const QString& text, const QStrin
     return box.clickedButton() == on;
 }
 
+Prompter::SaveChoice QtPrompter::askToSave(const QString& title, const QString& text) {
+    QMessageBox box(QMessageBox::Warning, title, text);
+    QPushButton* save = box.addButton(QStringLiteral("Guardar"), QMessageBox::AcceptRole);
+    QPushButton* discard =
+        box.addButton(QStringLiteral("No guardar"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == save)
+        return SaveChoice::Save;
+    if (box.clickedButton() == discard)
+        return SaveChoice::Discard;
+    return SaveChoice::Cancel;
+}
+
 void QtPrompter::showModal(QDialog& dialog) {
     dialog.exec();
 }

@@ -32,6 +32,11 @@ public:
     // true to go on.
     virtual bool confirm(const QString& title, const QString& text, const QString& goOn,
                          const QString& goBack) = 0;
+    // What to do with changes not saved before they would be lost.
+    enum class SaveChoice { Save, Discard, Cancel };
+    // A question with "Guardar", "No guardar" and "Cancelar"; Cancelar is the default, so
+    // Enter and Escape both keep everything as it is.
+    virtual SaveChoice askToSave(const QString& title, const QString& text) = 0;
     // Shows a dialog modally and returns when it has closed.
     virtual void showModal(QDialog& dialog) = 0;
 };
@@ -46,6 +51,7 @@ public:
     bool question(const QString& title, const QString& text) override;
     bool confirm(const QString& title, const QString& text, const QString& goOn,
                  const QString& goBack) override;
+    SaveChoice askToSave(const QString& title, const QString& text) override;
     void showModal(QDialog& dialog) override;
 
     // "A|*.a|B|*.b;*.c" as QFileDialog name filters: "A (*.a)", "B (*.b *.c)". A description

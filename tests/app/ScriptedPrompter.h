@@ -12,8 +12,10 @@ class ScriptedPrompter : public Prompter {
 public:
     QStringList shown; // "warning|title|text", "error|title|text", "open|title|filter", ...
     bool answerYes = true;
-    QString fileToGive;  // empty: the user cancels
-    QString offeredFile; // the name the last file dialog opened with
+    SaveChoice saveAnswer = SaveChoice::Cancel;
+    QString fileToGive;      // empty: the user cancels
+    QStringList filesToGive; // given one a dialog, in turn, before fileToGive
+    QString offeredFile;     // the name the last file dialog opened with
     std::function<void(QDialog&)> onModal;
 
     bool openFile(QWidget*, FileRequest& request) override { return give("open", request); }
@@ -36,6 +38,10 @@ public:
         shown << "confirm|" + title + "|" + text + "|" + goOn + "|" + goBack;
         return answerYes;
     }
+    SaveChoice askToSave(const QString& title, const QString& text) override {
+        shown << "askToSave|" + title + "|" + text;
+        return saveAnswer;
+    }
     void showModal(QDialog& dialog) override {
         shown << "modal|" + dialog.objectName();
         if (onModal)
@@ -47,9 +53,10 @@ private:
         offeredFile = request.fileName;
         shown << QString::fromLatin1(kind) + "|" + request.title + "|" + request.filter + "|" +
                      request.defaultSuffix;
-        if (fileToGive.isEmpty())
+        const QString given = filesToGive.isEmpty() ? fileToGive : filesToGive.takeFirst();
+        if (given.isEmpty())
             return false;
-        request.fileName = fileToGive;
+        request.fileName = given;
         return true;
     }
 };

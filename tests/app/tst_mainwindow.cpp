@@ -795,21 +795,22 @@ private slots:
         QCOMPARE(actual, lefts);
     }
 
-    // Closing asks first, and names the forms with changes not saved since they were opened
-    // or saved; showing a form, or saving it, is no change.
+    // Closing asks first: with changes not saved since the forms were opened or saved, it
+    // names them and asks whether to save them; otherwise the plain question. Showing a form,
+    // or saving it, is no change.
     void closingAsksFirst_data() {
         QTest::addColumn<QString>("what");
         QTest::addColumn<QString>("question");
         QTest::newRow("typed") << "type"
-                               << "Hay cambios sin guardar en: Carta Documento (C. Argentino). "
-                                  "¿Desea salir?";
+                               << "askToSave|Confirmar|¿Guardar los cambios de «Carta Documento "
+                                  "(C. Argentino)»?";
         QTest::newRow("typed in two") << "type two"
-                                      << "Hay cambios sin guardar en: Telegrama 23.789, Carta "
-                                         "Documento (C. Argentino). ¿Desea salir?";
+                                      << "askToSave|Confirmar|¿Guardar los cambios de «Telegrama "
+                                         "23.789» y «Carta Documento (C. Argentino)»?";
         QTest::newRow("typed, then saved") << "save"
-                                           << "¿Desea salir?";
+                                           << "question|Confirmar|¿Desea salir?";
         QTest::newRow("only shown") << "show"
-                                    << "¿Desea salir?";
+                                    << "question|Confirmar|¿Desea salir?";
     }
     void closingAsksFirst() {
         QFETCH(QString, what);
@@ -829,10 +830,12 @@ private slots:
         }
         program.prompter.shown.clear();
         program.prompter.answerYes = false;
+        program.prompter.saveAnswer = Prompter::SaveChoice::Cancel;
         program.run("Salir");
-        QCOMPARE(program.prompter.shown, QStringList{"question|Confirmar|" + question});
+        QCOMPARE(program.prompter.shown, QStringList{question});
         QVERIFY(program.main->isVisible());
         program.prompter.answerYes = true;
+        program.prompter.saveAnswer = Prompter::SaveChoice::Discard;
         QVERIFY(program.main->close());
         QVERIFY(!program.main->isVisible());
     }

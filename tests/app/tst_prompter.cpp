@@ -1,10 +1,12 @@
 // The file dialogs' filters: "description|pattern" pairs as Qt's name filters, and what the
-// save dialog then lists.
+// save dialog then lists; the question before changes would be lost.
 #include "Prompter.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
@@ -63,6 +65,46 @@ private slots:
         QVERIFY(!prompter.saveFile(nullptr, request));
         QCOMPARE(listed, (QStringList{"Adobe PDF file (*.pdf)", "Imagen PNG (*.png)"}));
         QCOMPARE(selected, QString("Adobe PDF file (*.pdf)"));
+    }
+
+    // The question before changes would be lost offers its three answers in Spanish; Enter
+    // and Escape both cancel, so no key press alone throws a letter away.
+    void askToSaveAnswers_data() {
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<int>("choice");
+        QTest::newRow("Enter") << "Enter" << int(Prompter::SaveChoice::Cancel);
+        QTest::newRow("Escape") << "Escape" << int(Prompter::SaveChoice::Cancel);
+        QTest::newRow("Guardar") << "Guardar" << int(Prompter::SaveChoice::Save);
+        QTest::newRow("No guardar") << "No guardar" << int(Prompter::SaveChoice::Discard);
+        QTest::newRow("Cancelar") << "Cancelar" << int(Prompter::SaveChoice::Cancel);
+    }
+    void askToSaveAnswers() {
+        QFETCH(QString, press);
+        QFETCH(int, choice);
+        QtPrompter prompter;
+        QStringList buttons;
+        QString text;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            text = box->text();
+            for (QAbstractButton* button : box->buttons())
+                buttons << button->text();
+            if (press == "Enter")
+                QTest::keyClick(box, Qt::Key_Return);
+            else if (press == "Escape")
+                QTest::keyClick(box, Qt::Key_Escape);
+            else
+                for (QAbstractButton* button : box->buttons())
+                    if (button->text() == press)
+                        button->click();
+        });
+        const Prompter::SaveChoice answer =
+            prompter.askToSave("Confirmar", "¿Guardar los cambios de «Telegrama 23.789»?");
+        QCOMPARE(int(answer), choice);
+        QCOMPARE(text, QString("¿Guardar los cambios de «Telegrama 23.789»?"));
+        buttons.sort();
+        QCOMPARE(buttons, (QStringList{"Cancelar", "Guardar", "No guardar"}));
     }
 };
 

@@ -118,7 +118,7 @@ private slots:
         QCOMPARE(RecoveryStore(folder.path()).entries().size(), 1);
         QCOMPARE(RecoveryStore(folder.path()).entries().first().fileName,
                  files.filePath("carta.frd"));
-        program.prompter.answerYes = true;
+        program.prompter.saveAnswer = Prompter::SaveChoice::Discard;
         QVERIFY(program.main->close());
         QCOMPARE(keptFiles(folder.path()), QStringList());
     }

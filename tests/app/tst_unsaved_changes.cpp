@@ -1,0 +1,170 @@
+// Changes not saved are never lost without the user's word: opening a file over a changed
+// letter and quitting with changes ask "Guardar", "No guardar" or "Cancelar" first, and the
+// letter kept for recovery stays until its letter is saved or knowingly let go.
+
+#include "DocumentFile.h"
+#include "DocumentoFrame.h"
+#include "ProgramWindow.h"
+#include "RecoveryStore.h"
+#include "TelegramaFrame.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+using Choice = Prompter::SaveChoice;
+
+QStringList keptFiles(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+// A carta documento saved in `path` whose sender's address is `address`.
+void saveCarta(const QString& path, const QString& address) {
+    Document letter(DocumentKind::CartaDocumentoCA);
+    letter.setText("Edit3", address);
+    DocumentFile::SaveToFile(letter, path);
+}
+
+QString savedAddress(const QString& path) {
+    Document letter(DocumentKind::CartaDocumentoCA);
+    DocumentFile::LoadFromFile(letter, path);
+    return letter.text("Edit3");
+}
+
+} // namespace
+
+class TestUnsavedChanges : public QObject {
+    Q_OBJECT
+private slots:
+    // Ctrl+O on a changed letter asks first. "Cancelar" leaves the letter, its recovery copy
+    // and the disk as they were; "No guardar" opens the file; "Guardar" saves to the letter's
+    // own file, or through the save dialog when it has none, then opens.
+    void openingOverChangesAsksFirst_data() {
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<bool>("hasFile");
+        QTest::addColumn<QString>("shownAfter"); // the letter's address after the command
+        QTest::addColumn<QString>("savedInOwn"); // what its own file holds after it
+        QTest::addColumn<bool>("keptAfter");     // whether a recovery copy remains
+        QTest::newRow("Cancelar") << int(Choice::Cancel) << true << "Calle 1 bis"
+                                  << "Calle 1" << true;
+        QTest::newRow("No guardar") << int(Choice::Discard) << true << "Otra 9"
+                                    << "Calle 1" << false;
+        QTest::newRow("Guardar, own file") << int(Choice::Save) << true << "Otra 9"
+                                           << "Calle 1 bis" << false;
+        QTest::newRow("Guardar, no file yet") << int(Choice::Save) << false << "Otra 9"
+                                              << "Calle 1 bis" << false;
+    }
+    void openingOverChangesAsksFirst() {
+        QFETCH(int, choice);
+        QFETCH(bool, hasFile);
+        QFETCH(QString, shownAfter);
+        QFETCH(QString, savedInOwn);
+        QFETCH(bool, keptAfter);
+        QTemporaryDir dir;
+        const QString own = dir.filePath("carta.frd");
+        const QString other = dir.filePath("otra.frd");
+        saveCarta(other, "Otra 9");
+        Program program;
+        program.start();
+        program.run("ActCartaDocumento");
+        TFrameBase* panel = program.main->FrameDocumento1;
+        if (hasFile) {
+            saveCarta(own, "Calle 1");
+            program.prompter.fileToGive = own;
+            program.run("ActAbrir");
+            QTest::keyClicks(panel->field("Edit3"), " bis");
+        } else {
+            QTest::keyClicks(panel->field("Edit3"), "Calle 1 bis");
+        }
+        program.main->keepForRecovery();
+        QCOMPARE(keptFiles(program.recovery.path()).size(), 2);
+
+        program.prompter.shown.clear();
+        program.prompter.saveAnswer = Choice(choice);
+        program.prompter.filesToGive = hasFile ? QStringList{other} : QStringList{own, other};
+        program.run("ActAbrir");
+
+        QCOMPARE(program.prompter.shown.first(),
+                 QString("askToSave|Confirmar|¿Guardar los cambios de «Carta Documento (C. "
+                         "Argentino)»?"));
+        QCOMPARE(panel->field("Edit3")->text(), shownAfter);
+        QCOMPARE(savedAddress(own), savedInOwn);
+        QCOMPARE(panel->isModified(), keptAfter);
+        QCOMPARE(keptFiles(program.recovery.path()).size(), keptAfter ? 2 : 0);
+        if (choice == int(Choice::Cancel))
+            QCOMPARE(program.prompter.shown.size(), 1); // no file dialog at all
+    }
+
+    // A letter without changes opens over without a question.
+    void openingOverNoChangesAsksNothing() {
+        QTemporaryDir dir;
+        saveCarta(dir.filePath("otra.frd"), "Otra 9");
+        Program program;
+        program.start();
+        program.run("ActCartaDocumento");
+        program.prompter.fileToGive = dir.filePath("otra.frd");
+        program.run("ActAbrir");
+        QCOMPARE(program.prompter.shown.size(), 1);
+        QVERIFY(program.prompter.shown.first().startsWith("open|"));
+        QCOMPARE(program.main->FrameDocumento1->field("Edit3")->text(), QString("Otra 9"));
+    }
+
+    // The answers to quitting with changes: "Cancelar" (also Enter and Escape) keeps the
+    // window and the recovery copies; "No guardar" ends and forgets them; "Guardar" saves each
+    // letter (to its file, or through the save dialog) and ends; a save dialog cancelled on
+    // the way keeps the window.
+    void quittingAnswers_data() {
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<QStringList>("files"); // what the save dialogs are given
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<QString>("cartaAfter"); // what the carta's own file holds after it
+        QTest::newRow("Cancelar") << int(Choice::Cancel) << QStringList{} << false << "Calle 1";
+        QTest::newRow("No guardar") << int(Choice::Discard) << QStringList{} << true << "Calle 1";
+        QTest::newRow("Guardar") << int(Choice::Save) << QStringList{"telegrama.frt"} << true
+                                 << "Calle 1 bis";
+        // The telegram, first in the forms' order, is asked its name first: the carta is not
+        // reached.
+        QTest::newRow("Guardar, dialog cancelled")
+            << int(Choice::Save) << QStringList{""} << false << "Calle 1";
+    }
+    void quittingAnswers() {
+        QFETCH(int, choice);
+        QFETCH(QStringList, files);
+        QFETCH(bool, closed);
+        QFETCH(QString, cartaAfter);
+        QTemporaryDir dir;
+        const QString carta = dir.filePath("carta.frd");
+        saveCarta(carta, "Calle 1");
+        Program program;
+        program.start();
+        program.run("ActCartaDocumento");
+        program.prompter.fileToGive = carta;
+        program.run("ActAbrir");
+        QTest::keyClicks(program.main->FrameDocumento1->field("Edit3"), " bis");
+        program.run("ActTelegrama");
+        QTest::keyClicks(program.main->FrameTelegrama1->field("Edit2"), "Empleador");
+        program.main->keepForRecovery();
+        QCOMPARE(keptFiles(program.recovery.path()).size(), 4);
+
+        program.prompter.fileToGive.clear();
+        program.prompter.saveAnswer = Choice(choice);
+        for (const QString& file : files)
+            program.prompter.filesToGive << (file.isEmpty() ? file : dir.filePath(file));
+        program.run("Salir");
+
+        QCOMPARE(!program.main->isVisible(), closed);
+        QCOMPARE(keptFiles(program.recovery.path()).size(), closed ? 0 : 4);
+        QCOMPARE(savedAddress(carta), cartaAfter);
+        if (closed && choice == int(Choice::Save)) {
+            Document telegram(DocumentKind::Telegrama);
+            DocumentFile::LoadFromFile(telegram, dir.filePath("telegrama.frt"));
+            QCOMPARE(telegram.text("Edit2"), QString("Empleador"));
+        }
+    }
+};
+
+QTEST_MAIN(TestUnsavedChanges)
+#include "tst_unsaved_changes.moc"
