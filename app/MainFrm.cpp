@@ -19,6 +19,7 @@
 #include "ImageFile.h"
 #include "ImageList.h"
 #include "Margenes2Frm.h"
+#include "Merge.h"
 #include "MergeDialog.h"
 #include "OutputPrompts.h"
 #include "PdfBook.h"
@@ -30,6 +31,7 @@
 #include "ShellOpen.h"
 #include "SpellChecker.h"
 #include "TelegramaFrame.h"
+#include "Windows1252.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -644,6 +646,23 @@ bool TfrmMain::askFileName(const FormTab& tab, FileCommand which, QString& fileN
 }
 
 bool TfrmMain::saveLetter(const FormTab& tab, bool askName) {
+    // The file keeps its fields in Windows-1252: characters it cannot hold are listed first,
+    // and the user decides.
+    const Document& letter = tab.panel->document();
+    QStringList changed;
+    for (const QString& field : letter.fieldOrder())
+        if (const QString lost = cp1252::lostCharacters(letter.text(field)); !lost.isEmpty())
+            changed << QStringLiteral("%1: %2").arg(merge::fieldLabel(tab.kind, field), lost);
+    if (!changed.isEmpty()) {
+        PageControl1->setCurrentWidget(tab.page);
+        if (!m_prompter.confirm(
+                QStringLiteral("Confirmar"),
+                QStringLiteral("El archivo no puede guardar algunos caracteres de «%1»; se "
+                               "guardarían así:\n\n%2")
+                    .arg(kindInfo(tab.kind).tabCaption, changed.join(QLatin1Char('\n'))),
+                QStringLiteral("Guardar igual"), QStringLiteral("Volver")))
+            return false;
+    }
     QString fileName = tab.panel->fileName();
     if (askName || fileName.isEmpty()) {
         // The letter asked about is the one shown while its name is asked for.

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
+#include <QSet>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
@@ -159,6 +160,11 @@ void readPlainText(QByteArrayView bytes, QTextDocument& doc) {
     cursor.endEditBlock();
 }
 
+// "El cuerpo tiene…" as the continuation of a sentence: "el cuerpo tiene…".
+QString lowerFirst(const QString& sentence) {
+    return sentence.left(1).toLower() + sentence.mid(1);
+}
+
 QString spanishNumber(qsizetype n) {
     return QLocale(QLocale::Spanish, QLocale::Argentina).toString(n);
 }
@@ -243,6 +249,35 @@ QString megabytes(qint64 bytes) {
     return spanish.toString(mb, 'f', 1) + QStringLiteral(" MB");
 }
 
+// Refuses to write what a load would refuse, so every file the program writes opens again:
+// the body's shape and counts and the file's sizes, against the limits the load applies.
+void checkReadableAgain(const Document& doc, qsizetype fieldListSize, qsizetype fileSize) {
+    if (fieldListSize > DocumentFile::kMaxFieldListSize)
+        throw AppError(
+            QStringLiteral("La lista de campos ocuparía %1; el máximo es %2.")
+                .arg(megabytes(fieldListSize), megabytes(DocumentFile::kMaxFieldListSize)));
+    if (fileSize > DocumentFile::kMaxFileSize)
+        throw AppError(QStringLiteral("El archivo ocuparía %1; el máximo es %2.")
+                           .arg(megabytes(fileSize), megabytes(DocumentFile::kMaxFileSize)));
+    const QTextDocument& body = *doc.body();
+    // The reader counts the \par the writer puts after every paragraph but a last one with
+    // text.
+    const int paragraphBreaks = body.blockCount() - (body.lastBlock().length() > 1 ? 1 : 0);
+    if (paragraphBreaks >= rtf::kMaxParagraphs)
+        throw AppError(rtf::tooManyParagraphsMessage());
+    // The paragraph breaks and the document's closing one are no characters of the text.
+    if (body.characterCount() - body.blockCount() > rtf::kMaxCharacters)
+        throw AppError(rtf::tooManyCharactersMessage());
+    QSet<QString> families;
+    for (QTextBlock block = body.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            for (const QString& family : it.fragment().charFormat().fontFamilies().toStringList())
+                families.insert(family);
+    if (families.size() > rtf::kMaxFontsUsed)
+        throw AppError(rtf::tooManyFontsMessage());
+    checkBodyShape(body);
+}
+
 // Opens `path` for reading if it is a regular file. A FIFO would block the open until some
 // other program writes to it, and a device never ends, so both are refused before reading,
 // as is a folder.
@@ -282,7 +317,10 @@ void openRegularFile(QFile& file, const QString& path) {
 namespace DocumentFile {
 
 QByteArray toBytes(const Document& doc) {
-    return header(fieldList(doc)) + rtf::write(*doc.body());
+    const QByteArray list = fieldList(doc);
+    const QByteArray body = rtf::write(*doc.body());
+    checkReadableAgain(doc, list.size(), 4 + list.size() + body.size());
+    return header(list) + body;
 }
 
 void fromBytes(Document& doc, QByteArrayView bytes) {
@@ -310,6 +348,14 @@ void fromBytes(Document& doc, QByteArrayView bytes) {
 void SaveToFile(const Document& doc, const QString& aFn) {
     const QByteArray head = header(fieldList(doc));
     const QByteArray body = rtf::write(*doc.body());
+    try {
+        checkReadableAgain(doc, head.size() - 4, head.size() + body.size());
+    } catch (const AppError& e) {
+        throw AppError(QStringLiteral("No se guardó «%1»: %2 Un archivo así no podría volver a "
+                                      "abrirse; el archivo anterior, si lo había, queda como "
+                                      "estaba.")
+                           .arg(QFileInfo(aFn).fileName(), lowerFirst(e.message())));
+    }
     SafeWrite::writeFile(aFn,
                          [&](QFileDevice& file) {
                              // The head reaches the disk before the body: a failure says which part

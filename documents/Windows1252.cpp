@@ -1,6 +1,7 @@
 #include "Windows1252.h"
 
 #include <QList>
+#include <QStringList>
 
 namespace cp1252 {
 namespace {
@@ -78,6 +79,19 @@ QByteArray encode(QStringView text) {
         out.append(byte >= 0 ? char(byte) : substitute(cp));
     }
     return out;
+}
+
+QString lostCharacters(QStringView text) {
+    QList<char32_t> seen;
+    QStringList changes;
+    for (char32_t cp : text.toUcs4()) {
+        if (fromUnicode(cp) >= 0 || seen.contains(cp))
+            continue;
+        seen << cp;
+        changes << QStringLiteral("%1 → %2").arg(QString::fromUcs4(&cp, 1),
+                                                 toUnicode(uchar(substitute(cp))));
+    }
+    return changes.join(QStringLiteral(", "));
 }
 
 } // namespace cp1252

@@ -24,4 +24,8 @@ QByteArray encode(QStringView text);
 // The closest representable byte for a character the code page lacks, or '?'.
 char substitute(char32_t codePoint);
 
+// What the code page makes of the characters of `text` it lacks, each once, in the order
+// they first appear: "王 → ?, Ł → L"; empty when the text survives whole.
+QString lostCharacters(QStringView text);
+
 } // namespace cp1252

@@ -7,6 +7,7 @@
 #include "FieldEdit.h"
 #include "ImageList.h"
 #include "WebLinks.h"
+#include "Windows1252.h"
 #include "WordCount.h"
 
 #include <QDesktopServices>
@@ -153,6 +154,16 @@ void TFrameBase::createFields() {
             [this](const QString& name, const QString& text) {
                 if (QLineEdit* edit = m_fields.value(name); edit && edit->text() != text)
                     edit->setText(text);
+                // The file keeps its fields in Windows-1252: what it cannot hold is shown
+                // before a save changes it.
+                const QString lost = cp1252::lostCharacters(text);
+                if (lost != m_lostCharacters.value(name)) {
+                    if (lost.isEmpty())
+                        m_lostCharacters.remove(name);
+                    else
+                        m_lostCharacters.insert(name, lost);
+                    showFieldMark(name);
+                }
             });
 
     Button1 = new QToolButton(Surface);
@@ -480,18 +491,26 @@ void TFrameBase::showBodyFit(const QString& text, bool fits) {
 }
 
 void TFrameBase::markFieldsThatDoNotFit(const QHash<QString, QString>& reasons) {
-    for (auto it = m_fields.constBegin(); it != m_fields.constEnd(); ++it) {
-        QLineEdit* field = it.value();
-        // The date field frames text that is no date itself.
-        if (field == RzDateTimeEdit1 || m_cutFields.value(it.key()) == reasons.value(it.key()))
-            continue;
-        const QString reason = reasons.value(it.key());
-        field->setStyleSheet(
-            reason.isEmpty() ? QString()
+    const QHash<QString, QString> before = std::exchange(m_cutFields, reasons);
+    for (auto it = m_fields.constBegin(); it != m_fields.constEnd(); ++it)
+        if (before.value(it.key()) != reasons.value(it.key()))
+            showFieldMark(it.key());
+}
+
+void TFrameBase::showFieldMark(const QString& name) {
+    QLineEdit* field = m_fields.value(name);
+    // The date field frames text that is no date itself.
+    if (!field || field == RzDateTimeEdit1)
+        return;
+    QStringList reasons;
+    if (const QString cut = m_cutFields.value(name); !cut.isEmpty())
+        reasons << cut;
+    if (const QString lost = m_lostCharacters.value(name); !lost.isEmpty())
+        reasons << QStringLiteral("Al guardar, estos caracteres cambiarían: %1").arg(lost);
+    field->setStyleSheet(reasons.isEmpty()
+                             ? QString()
                              : QStringLiteral("QLineEdit { border: 2px solid rgb(200, 0, 0); }"));
-        field->setToolTip(reason);
-    }
-    m_cutFields = reasons;
+    field->setToolTip(reasons.join(QLatin1Char('\n')));
 }
 
 void TFrameBase::Button1Click() {

@@ -55,6 +55,8 @@ public:
     void markFieldsThatDoNotFit(const QHash<QString, QString>& reasons);
     // Whether a field is framed for not fitting its printed box.
     bool fieldDoesNotFit(const QString& name) const { return m_cutFields.contains(name); }
+    // A field whose value holds characters the file cannot keep is framed the same way, what a
+    // save would make of them in its tooltip ("王 → ?, Ł → L").
 
     // The controls, named as on the form.
     QWidget* Surface = nullptr;
@@ -117,11 +119,14 @@ private:
     // Puts the target's font and whole size in points into the font boxes; returns the font.
     QFont showTargetFont();
     void setWordCountLook(const QString& caption, const QColor& colour);
+    // Frames a field, with the reasons as tooltip, while it will not fit or not save whole.
+    void showFieldMark(const QString& name);
 
     Document* m_document;
     const PanelLayout& m_layout;
     QHash<QString, QLineEdit*> m_fields;
     QHash<QString, QString> m_cutFields;
+    QHash<QString, QString> m_lostCharacters; // field -> what a save makes of its characters
     QString m_fileName;
     bool m_modified = false;
 };

@@ -2,13 +2,17 @@
 // letter and quitting with changes ask "Guardar", "No guardar" or "Cancelar" first, and the
 // letter kept for recovery stays until its letter is saved or knowingly let go.
 
+#include "BodyEditor.h"
 #include "DocumentFile.h"
 #include "DocumentoFrame.h"
 #include "ProgramWindow.h"
 #include "RecoveryStore.h"
 #include "TelegramaFrame.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,6 +30,17 @@ void saveCarta(const QString& path, const QString& address) {
     Document letter(DocumentKind::CartaDocumentoCA);
     letter.setText("Edit3", address);
     DocumentFile::SaveToFile(letter, path);
+}
+
+// Types `text` into `widget` as a keyboard would send it, one character a key press: also the
+// characters QTest's key clicks know no key for (王, Ł, Ω).
+void typeText(QWidget* widget, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
+    }
 }
 
 QString savedAddress(const QString& path) {
@@ -163,6 +178,78 @@ private slots:
             DocumentFile::LoadFromFile(telegram, dir.filePath("telegrama.frt"));
             QCOMPARE(telegram.text("Edit2"), QString("Empleador"));
         }
+    }
+
+    // The file keeps its fields in Windows-1252. A field typed with characters it cannot hold
+    // is framed as it is typed, what a save would make of them in its tooltip; saving lists
+    // them first: "Volver" writes nothing, "Guardar igual" saves what the file can hold.
+    void charactersTheFileCannotHoldAreShownFirst_data() {
+        QTest::addColumn<bool>("goOn");
+        QTest::newRow("Volver") << false;
+        QTest::newRow("Guardar igual") << true;
+    }
+    void charactersTheFileCannotHoldAreShownFirst() {
+        QFETCH(bool, goOn);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("carta.frd");
+        Program program;
+        program.start();
+        program.run("ActCartaDocumento");
+        QLineEdit* name = program.main->FrameDocumento1->field("Edit2");
+        QLineEdit* address = program.main->FrameDocumento1->field("Edit3");
+        typeText(address, "Güemes 1º, Córdoba");
+        QCOMPARE(address->toolTip(), QString());
+        QCOMPARE(address->styleSheet(), QString());
+        typeText(name, "Wang 王 Łódź Ωmega");
+        QCOMPARE(name->text(), QString("Wang 王 Łódź Ωmega"));
+        QCOMPARE(name->toolTip(),
+                 QString("Al guardar, estos caracteres cambiarían: 王 → ?, Ł → L, ź → z, Ω → ?"));
+        QVERIFY(name->styleSheet().contains("border"));
+
+        program.prompter.answerYes = goOn;
+        program.prompter.fileToGive = path;
+        program.run("ActGuardar");
+        QCOMPARE(program.prompter.shown.first(),
+                 QString("confirm|Confirmar|El archivo no puede guardar algunos caracteres de "
+                         "«Carta Documento (C. Argentino)»; se guardarían así:\n\n"
+                         "Remitente · Nombre: 王 → ?, Ł → L, ź → z, Ω → ?\n"
+                         "Remitente · Nombre (copia inferior): 王 → ?, Ł → L, ź → z, Ω → ?"
+                         "|Guardar igual|Volver"));
+        QCOMPARE(QFileInfo::exists(path), goOn);
+        QCOMPARE(program.main->FrameDocumento1->isModified(), !goOn);
+        if (!goOn)
+            return;
+        QCOMPARE(savedAddress(path), QString("Güemes 1º, Córdoba"));
+        Document back(DocumentKind::CartaDocumentoCA);
+        DocumentFile::LoadFromFile(back, path);
+        QCOMPARE(back.text("Edit2"), QString("Wang ? Lódz ?mega"));
+        // Mended, the frame goes.
+        name->clear();
+        QCOMPARE(name->toolTip(), QString());
+        QCOMPARE(name->styleSheet(), QString());
+    }
+
+    // A body the file could not bring back is not saved: the reason is shown, nothing is
+    // written, and the letter stays on screen with its changes.
+    void aBodyThatWouldNotOpenAgainIsNotSaved() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("carta.frd");
+        Program program;
+        program.start();
+        program.run("ActCartaDocumento");
+        TFrameBase* panel = program.main->FrameDocumento1;
+        panel->Editor->setPlainText("Intimo " + QString(4'100, QLatin1Char('x')));
+        program.prompter.fileToGive = path;
+        program.run("ActGuardar");
+        QCOMPARE(program.prompter.shown.size(), 2);
+        QCOMPARE(program.prompter.shown.at(1),
+                 QString("error|CORREO - VELDORAN|No se guardó «carta.frd»: el cuerpo tiene un "
+                         "texto de 4.100 caracteres sin espacios; el máximo es 4.000. Un archivo "
+                         "así no podría volver a abrirse; el archivo anterior, si lo había, queda "
+                         "como estaba."));
+        QVERIFY(!QFileInfo::exists(path));
+        QVERIFY(panel->isModified());
+        QCOMPARE(panel->Editor->toPlainText().size(), 4'107);
     }
 };
 

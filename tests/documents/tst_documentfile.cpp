@@ -440,6 +440,90 @@ private slots:
         }
     }
 
+    // What the program saves, it opens: a body at a load's limit saves and reads back whole;
+    // one past it is refused by the save with the reason, nothing is written and the earlier
+    // file stays as it was.
+    void savedFilesOpenAgain_data() {
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QString>("error"); // empty: saves and opens
+        QTest::newRow("word of 4,000") << "word" << 4'000 << QString();
+        QTest::newRow("word of 4,100")
+            << "word" << 4'100
+            << "No se guardó «carta.frd»: el cuerpo tiene un texto de 4.100 caracteres sin "
+               "espacios; el máximo es 4.000.";
+        QTest::newRow("paragraph of 32,000") << "paragraph" << 32'000 << QString();
+        QTest::newRow("paragraph of 32,001")
+            << "paragraph" << 32'001
+            << "No se guardó «carta.frd»: el cuerpo tiene un párrafo de 32.001 caracteres; el "
+               "máximo es 32.000.";
+        QTest::newRow("100,000 paragraphs") << "paragraphs" << 100'000 << QString();
+        QTest::newRow("100,001 paragraphs")
+            << "paragraphs" << 100'001
+            << "No se guardó «carta.frd»: el cuerpo tiene más de 100.000 párrafos; el máximo es "
+               "100.000.";
+        QTest::newRow("1,000 typefaces") << "typefaces" << 1'000 << QString();
+        QTest::newRow("1,001 typefaces")
+            << "typefaces" << 1'001
+            << "No se guardó «carta.frd»: el cuerpo usa más de 1.000 tipos de letra; el máximo "
+               "es 1.000.";
+    }
+    void savedFilesOpenAgain() {
+        QFETCH(QString, shape);
+        QFETCH(int, size);
+        QFETCH(QString, error);
+        Document doc(DocumentKind::CartaDocumentoCA);
+        QTextCursor cursor(doc.body());
+        if (shape == "word") {
+            cursor.insertText("Intimo " + QString(size, QLatin1Char('x')) + " plazo");
+        } else if (shape == "paragraph") {
+            QString text;
+            while (text.size() < size)
+                text += "palabra ";
+            text.truncate(size - 1);
+            cursor.insertText(text + "z");
+        } else if (shape == "paragraphs") {
+            QString text = "a";
+            for (int i = 1; i < size; ++i)
+                text += QChar::ParagraphSeparator + QStringLiteral("a");
+            cursor.insertText(text);
+        } else {
+            for (int i = 0; i < size; ++i) {
+                QTextCharFormat format;
+                format.setFontFamilies({QString("Letra %1").arg(i)});
+                cursor.insertText("a ", format);
+            }
+        }
+        QTemporaryDir dir;
+        const QString path = dir.filePath("carta.frd");
+        Document earlier(DocumentKind::CartaDocumentoCA);
+        fill(earlier);
+        DocumentFile::SaveToFile(earlier, path);
+        const QByteArray before = [&] {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }();
+        QString message;
+        try {
+            DocumentFile::SaveToFile(doc, path);
+        } catch (const AppError& e) {
+            message = e.message();
+        }
+        if (!error.isEmpty()) {
+            QVERIFY2(message.startsWith(error), qPrintable(message));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), before);
+            QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"carta.frd"});
+            return;
+        }
+        QCOMPARE(message, QString());
+        Document back(DocumentKind::CartaDocumentoCA);
+        DocumentFile::LoadFromFile(back, path);
+        QCOMPARE(back.body()->toPlainText(), doc.body()->toPlainText());
+        QCOMPARE(back.body()->blockCount(), doc.body()->blockCount());
+    }
+
     void cannotCreate_data() {
         QTest::addColumn<QString>("path");
         QTemporaryDir dir;
@@ -512,7 +596,9 @@ private slots:
         const QByteArray earlier = DocumentFile::toBytes(doc);
 
         // A body far larger than the files this process may now write: the write fails part-way.
-        QTextCursor(doc.body()).insertText(QString("x").repeated(200000));
+        QTextCursor(doc.body())
+            .insertText(
+                (QString("palabra ").repeated(500) + QChar::ParagraphSeparator).repeated(50));
         std::signal(SIGXFSZ, SIG_IGN);
         rlimit old{};
         getrlimit(RLIMIT_FSIZE, &old);
