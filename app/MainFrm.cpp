@@ -593,6 +593,8 @@ void TfrmMain::toggleForm(DocumentKind kind) {
         tab.command->setChecked(true);
         PageControl1->setTabVisible(index, true);
         PageControl1->setCurrentWidget(tab.page);
+        // The form opens ready to type in.
+        tab.panel->focusFirstField();
     }
     applyTitle();
 }

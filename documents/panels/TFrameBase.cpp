@@ -81,6 +81,9 @@ TFrameBase::TFrameBase(DocumentKind kind, QWidget* parent)
     : QScrollArea(parent), m_document(new Document(kind, this)), m_layout(panelLayout(kind)) {
     setObjectName(kindInfo(kind).panelClass);
     setFrameShape(QFrame::NoFrame);
+    // A click on the panel's free space or on a button that takes no focus leaves the keyboard
+    // where it was; the panel itself is never a place to type.
+    setFocusPolicy(Qt::NoFocus);
     setFont(m_layout.panelFont.toFont());
 
     Surface = new PanelSurface(m_layout.decoration, this);
@@ -325,13 +328,42 @@ void TFrameBase::createEditor() {
 }
 
 void TFrameBase::setTabOrder() {
-    QList<QWidget*> order;
+    // The upper fields as the paper has them, then the letter; a carta's lower copy (written
+    // as the upper fields are typed) and the font boxes come after the letter.
+    QStringList lowerCopies;
     for (const FieldInfo& field : m_document->kindInfo().fields)
-        order << (field.name == kDateFieldName ? static_cast<QWidget*>(RzDateTimeEdit1)
-                                               : m_fields.value(field.name));
-    order << FontName << FontSize << Editor << Button1;
+        if (!field.leads.isEmpty())
+            lowerCopies << field.leads;
+    QList<QWidget*> upper;
+    QList<QWidget*> lower;
+    for (const FieldInfo& field : m_document->kindInfo().fields) {
+        QWidget* widget = field.name == kDateFieldName ? static_cast<QWidget*>(RzDateTimeEdit1)
+                                                       : m_fields.value(field.name);
+        (lowerCopies.contains(field.name) ? lower : upper) << widget;
+    }
+    m_firstField = upper.first();
+    const QList<QWidget*> order =
+        upper + QList<QWidget*>{Editor} + lower + QList<QWidget*>{FontName, FontSize, Button1};
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+void TFrameBase::focusFirstField() {
+    m_firstField->setFocus(Qt::OtherFocusReason);
+}
+
+void TFrameBase::showCaret() {
+    // The caret where the editor shows it: an editor that is about to scroll its own text
+    // keeps the caret within its frame.
+    const QRect frame = Editor->viewport()->rect();
+    QRect caret = Editor->cursorRect();
+    caret.moveTop(
+        qBound(frame.top(), caret.top(), qMax(frame.top(), frame.bottom() - caret.height())));
+    caret.moveLeft(qBound(frame.left(), caret.left(), frame.right()));
+    const QPoint centre = Editor->viewport()->mapTo(Surface, caret.center());
+    constexpr int kMargin = 8;
+    ensureVisible(centre.x(), centre.y(), caret.width() / 2 + kMargin,
+                  caret.height() / 2 + kMargin);
 }
 
 QTextCharFormat TFrameBase::CurrentAttributes() const {
@@ -533,6 +565,10 @@ bool TFrameBase::eventFilter(QObject* watched, QEvent* event) {
             !key->text().isEmpty())
             return true;
     }
+    // Typing past the part of the panel that shows scrolls the panel with the caret, once the
+    // key has done its work in the letter.
+    if (event->type() == QEvent::KeyRelease && watched == Editor)
+        showCaret();
     if (event->type() == QEvent::Wheel && (watched == FontName || watched == FontSize) &&
         !static_cast<QWidget*>(watched)->hasFocus()) {
         wheelEvent(static_cast<QWheelEvent*>(event));

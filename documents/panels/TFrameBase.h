@@ -34,6 +34,9 @@ public:
     // save, print and export does this first.
     void commitTypedInput();
 
+    // Puts the keyboard in the first field, as a form opens.
+    void focusFirstField();
+
     // Underlines misspelt words in the fields and the body (none when null).
     void setSpellChecker(SpellChecker* checker);
 
@@ -119,12 +122,15 @@ private:
     // Puts the target's font and whole size in points into the font boxes; returns the font.
     QFont showTargetFont();
     void setWordCountLook(const QString& caption, const QColor& colour);
+    // Scrolls the panel so that the body's caret shows.
+    void showCaret();
     // Frames a field, with the reasons as tooltip, while it will not fit or not save whole.
     void showFieldMark(const QString& name);
 
     Document* m_document;
     const PanelLayout& m_layout;
     QHash<QString, QLineEdit*> m_fields;
+    QWidget* m_firstField = nullptr;
     QHash<QString, QString> m_cutFields;
     QHash<QString, QString> m_lostCharacters; // field -> what a save makes of its characters
     QString m_fileName;

@@ -840,6 +840,27 @@ private slots:
         QVERIFY(!program.main->isVisible());
     }
 
+    // A form opens ready to type in: the keyboard is in its first field.
+    void openingAFormFocusesItsFirstField_data() {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("telegrama") << "ActTelegrama";
+        QTest::newRow("Correo Argentino") << "ActCartaDocumento";
+        QTest::newRow("OCA") << "ActOCACartaDoc";
+        QTest::newRow("Andreani") << "ActAndreaniCartaDoc";
+    }
+    void openingAFormFocusesItsFirstField() {
+        QFETCH(QString, command);
+        Program program;
+        program.start();
+        program.main->command(command)->trigger();
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QCOMPARE(focus->objectName(), QString("Edit2"));
+        QCOMPARE(focus, program.main->activeFormTab()->panel->field("Edit2"));
+        QTest::keyClicks(focus, "Perez");
+        QCOMPARE(program.main->activeFormTab()->panel->document().text("Edit2"), QString("Perez"));
+    }
+
     // The tab tells where its letter was saved, "Guardar" offers that name again, and a
     // change after it is shown.
     void theTabNamesItsFile() {

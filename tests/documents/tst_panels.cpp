@@ -571,30 +571,72 @@ private slots:
         QCOMPARE(panel->Editor->document()->defaultFont().family(), kindInfo(kind).bodyFontFamily);
     }
 
-    void tabVisitsFieldsThenToolbarThenBody() {
-        const auto panel = makePanel(DocumentKind::CartaDocumentoCA);
-        panel->field("Edit2")->setFocus();
-        QStringList visited{"Edit2"};
-        for (int i = 0; i < 22; ++i) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    // Tab visits the upper fields as the paper has them, then the letter; a carta's lower copy
+    // and the font boxes come after the letter. In the letter, Tab is text.
+    void tabVisitsUpperFieldsThenTheBody_data() {
+        QTest::addColumn<DocumentKind>("kind");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("telegrama")
+            << DocumentKind::Telegrama
+            << QStringList{"Edit2",  "Edit4",  "Edit7",           "Edit13",   "Edit9",  "Edit10",
+                           "Edit3",  "Edit5",  "RzDateTimeEdit1", "Edit8",    "Edit6",  "Edit11",
+                           "Edit12", "Editor", "FontName",        "FontSize", "Button1"};
+        QTest::newRow("carta documento")
+            << DocumentKind::CartaDocumentoCA
+            << QStringList{"Edit2",  "Edit3",  "Edit4",  "Edit5",    "Edit6",    "Edit11",
+                           "Edit10", "Edit9",  "Edit8",  "Edit7",    "Editor",   "Edit16",
+                           "Edit15", "Edit14", "Edit13", "Edit12",   "Edit21",   "Edit20",
+                           "Edit19", "Edit18", "Edit17", "FontName", "FontSize", "Button1"};
+    }
+    void tabVisitsUpperFieldsThenTheBody() {
+        QFETCH(DocumentKind, kind);
+        QFETCH(QStringList, order);
+        const auto panel = makePanel(kind);
+        panel->focusFirstField();
+        QStringList visited;
+        for (int i = 0; i < order.size(); ++i) {
             QWidget* focus = QApplication::focusWidget();
-            // The font list's inner line edit stands for the list itself.
+            QVERIFY(focus);
+            // The font boxes' inner line edits stand for the boxes themselves.
             if (focus->parentWidget() == panel->FontName ||
                 focus->parentWidget() == panel->FontSize)
                 focus = focus->parentWidget();
             visited << focus->objectName();
+            if (focus == panel->Editor) {
+                // In the body, Tab is text; the keyboard goes on from the widget after it.
+                QTest::keyClick(panel->Editor, Qt::Key_Tab);
+                QCOMPARE(QApplication::focusWidget(), panel->Editor);
+                QCOMPARE(panel->Editor->toPlainText(), QString("\t"));
+                QWidget* next = panel->Editor->nextInFocusChain();
+                while (!(next->focusPolicy() & Qt::TabFocus) || panel->Editor->isAncestorOf(next))
+                    next = next->nextInFocusChain();
+                next->setFocus(Qt::TabFocusReason);
+            } else {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            }
         }
-        QStringList expected;
-        for (const FieldInfo& f : kindInfo(DocumentKind::CartaDocumentoCA).fields)
-            expected << f.name;
-        expected << "FontName"
-                 << "FontSize"
-                 << "Editor";
-        QCOMPARE(visited, expected);
-        // In the body, Tab is text.
-        QTest::keyClick(panel->Editor, Qt::Key_Tab);
+        QCOMPARE(visited, order);
+    }
+
+    // Typing past the part of the panel that shows scrolls the panel with the caret, line by
+    // line, so what is typed is always in sight.
+    void thePanelFollowsTheCaret() {
+        const auto panel = makePanel(DocumentKind::CartaDocumentoCA);
+        panel->resize(500, 300);
+        panel->Editor->setFocus();
         QCOMPARE(QApplication::focusWidget(), panel->Editor);
-        QCOMPARE(panel->Editor->toPlainText(), QString("\t"));
+        for (int line = 0; line < 40; ++line) {
+            QTest::keyClicks(panel->Editor, QString("renglon %1").arg(line));
+            QTest::keyClick(panel->Editor, Qt::Key_Return);
+            const QRect caret = panel->Editor->cursorRect();
+            const QRect shown(panel->Editor->viewport()->mapTo(panel->viewport(), caret.topLeft()),
+                              caret.size());
+            QVERIFY2(
+                panel->viewport()->rect().contains(shown),
+                qPrintable(
+                    QString("line %1: caret at %2,%3").arg(line).arg(shown.x()).arg(shown.y())));
+        }
+        QVERIFY(panel->verticalScrollBar()->value() > 0);
     }
 
     void typingALeadingFieldFillsItsCopy() {
