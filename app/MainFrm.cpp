@@ -24,6 +24,7 @@
 #include "OutputPrompts.h"
 #include "PdfBook.h"
 #include "PdfOptionsDialog.h"
+#include "PictureButton.h"
 #include "RecoveryDialog.h"
 #include "RecoveryStore.h"
 #include "SelEmpresaFrm.h"
@@ -336,8 +337,10 @@ TFrameBase* TfrmMain::panel(DocumentKind kind) {
 void TfrmMain::createWelcomeTab() {
     auto picture = [this](const char* name, const char* commandName, int pictureIndex) {
         QAction* action = m_commands.value(QString::fromLatin1(commandName));
-        auto* button = new QPushButton(action->iconText(), TabBienvenido);
+        auto* button = new PictureButton(action->iconText(), TabBienvenido);
+        button->setText(action->iconText());
         button->setObjectName(QString::fromLatin1(name));
+        button->words()->setObjectName(QStringLiteral("Lbl") + button->objectName());
         button->setGeometry(0, 3, 142, 142);
         button->setIcon(ImageList::icon(ImageList::kPictures128, pictureIndex));
         button->setIconSize(QSize(128, 128));
@@ -358,7 +361,8 @@ void TfrmMain::createWelcomeTab() {
 void TfrmMain::FormCreate() {
     firstime = true;
     setWindowTitle(kApplicationTitle);
-    // The pictures name their form in the tooltip only.
+    // The pictures carry no text of their own: the words under them and the tooltip name the
+    // form.
     for (QPushButton* button : {Button1, Button2, Button3, Button4}) {
         button->setToolTip(button->text());
         button->setText(QString());

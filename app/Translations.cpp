@@ -2,14 +2,16 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QRegularExpression>
 #include <QTranslator>
 #include <cstring>
+#include <span>
 
 namespace {
 
 // A text of Qt's dialogs and our Spanish for it. `context` and `source` are Qt's, exactly;
 // `disambiguation`, when given, must match too.
-struct Missing {
+struct QtText {
     const char* context;
     const char* source;
     const char* spanish;
@@ -18,7 +20,7 @@ struct Missing {
 
 // What Qt's Spanish leaves in English in the print dialog (its options, its printer properties
 // and its messages), the page set-up dialog and the print preview.
-const Missing kMissing[] = {
+const QtText kMissing[] = {
     // The print dialog's options: the double-sided group and the page range.
     {"QPrintSettingsOutput", "Double Sided Printing", "Impresión a doble cara"},
     {"QPrintSettingsOutput", "Off", "Desactivada"},
@@ -61,34 +63,83 @@ const Missing kMissing[] = {
     {"QAbstractFileIconProvider", "Folder", "Carpeta", "All other platforms"},
 };
 
-// Answers from the table above. Installed before Qt's translator, it is asked only where Qt's
-// own Spanish has no answer (the last translator installed is asked first).
-class MissingSpanish : public QTranslator {
+// Where Qt's Spanish has a text that reads as Spain's and the word alone cannot mend it.
+const QtText kArgentine[] = {
+    {"QFileDialog", "Files of type:", "Tipo de archivo:"},
+    // Qt's lost its first letter ("r al directorio superior").
+    {"QFileDialog", "Go to the parent directory", "Ir al directorio superior"},
+};
+
+const char* lookUp(std::span<const QtText> table, const char* context, const char* source,
+                   const char* disambiguation) {
+    for (const QtText& entry : table)
+        if (std::strcmp(entry.context, context) == 0 && std::strcmp(entry.source, source) == 0 &&
+            (!entry.disambiguation ||
+             (disambiguation && std::strcmp(entry.disambiguation, disambiguation) == 0)))
+            return entry.spanish;
+    return nullptr;
+}
+
+// Qt's Spanish is Spain's: it says "fichero" where Argentina says "archivo". Both words are
+// masculine, so the articles and adjectives around them agree as they are ("el archivo", "los
+// archivos", "Todos los archivos"), and both have seven letters, so an access key marked inside
+// the word keeps its place ("fic&heros", "arc&hivos").
+QString withArchivo(QString text) {
+    static const QRegularExpression fichero(
+        QStringLiteral("(?<!\\p{L})&?f&?i&?c&?h&?e&?r&?o(?=&?s?(?!\\p{L}))"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QString archivo = QStringLiteral("archivo");
+    QRegularExpressionMatch match;
+    qsizetype from = 0;
+    while ((match = fichero.match(text, from)).hasMatch()) {
+        QString word = match.captured();
+        qsizetype letter = 0;
+        for (QChar& c : word)
+            if (c != QLatin1Char('&')) {
+                const QChar replacement = archivo.at(letter++);
+                c = c.isUpper() ? replacement.toUpper() : replacement;
+            }
+        text.replace(match.capturedStart(), word.size(), word);
+        from = match.capturedEnd();
+    }
+    return text;
+}
+
+// Qt's Spanish, in Argentina's words, and ours where Qt's has none: one translator, so each
+// text is looked up once.
+class SpanishForQt : public QTranslator {
 public:
     using QTranslator::QTranslator;
 
+    // Without Qt's catalogue, ours still answers what it holds.
+    void loadQt() {
+        (void)m_qt.load(QStringLiteral("qtbase_es"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    }
+
     QString translate(const char* context, const char* source, const char* disambiguation,
-                      int) const override {
+                      int n) const override {
         if (!context || !source)
             return QString();
-        for (const Missing& entry : kMissing)
-            if (std::strcmp(entry.context, context) == 0 &&
-                std::strcmp(entry.source, source) == 0 &&
-                (!entry.disambiguation ||
-                 (disambiguation && std::strcmp(entry.disambiguation, disambiguation) == 0)))
-                return QString::fromUtf8(entry.spanish);
+        if (const char* ours = lookUp(kArgentine, context, source, disambiguation))
+            return QString::fromUtf8(ours);
+        const QString qt = m_qt.translate(context, source, disambiguation, n);
+        if (!qt.isEmpty())
+            return withArchivo(qt);
+        if (const char* ours = lookUp(kMissing, context, source, disambiguation))
+            return QString::fromUtf8(ours);
         return QString();
     }
     bool isEmpty() const override { return false; }
+
+private:
+    QTranslator m_qt;
 };
 
 } // namespace
 
 void installSpanishTranslations() {
-    QCoreApplication::installTranslator(new MissingSpanish(QCoreApplication::instance()));
-    auto* qt = new QTranslator(QCoreApplication::instance());
-    if (qt->load(QStringLiteral("qtbase_es"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(qt);
-    else
-        delete qt;
+    auto* spanish = new SpanishForQt(QCoreApplication::instance());
+    spanish->loadQt();
+    QCoreApplication::installTranslator(spanish);
 }

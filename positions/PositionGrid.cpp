@@ -4,7 +4,6 @@
 
 #include <QColor>
 #include <QLineEdit>
-#include <QLocale>
 
 namespace {
 
@@ -68,14 +67,12 @@ QVariant PositionGridModel::data(const QModelIndex& index, int role) const {
         if (column == FieldPositionTable::Campo)
             return m_labels == Labels::Telegrama ? telegramLabel(stored) : cartaLabel(stored);
         break;
-    case Qt::EditRole: {
+    case Qt::EditRole:
         if (column == FieldPositionTable::Campo)
             return stored;
-        const double value = QIdentityProxyModel::data(index, Qt::EditRole).toDouble();
-        // The left is edited with up to 15 significant digits, the top with two decimals.
-        return column == FieldPositionTable::Posicion ? QLocale().toString(value, 'g', 15)
-                                                      : QLocale().toString(value, 'f', 2);
-    }
+        // A number is edited as the grid shows it; the delegate keeps the stored value of a
+        // cell whose text comes back unchanged.
+        return QIdentityProxyModel::data(index, Qt::DisplayRole);
     case Qt::BackgroundRole:
         if (column == FieldPositionTable::Campo)
             return kReadOnly;
@@ -104,6 +101,10 @@ void PositionGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* mod
         QStyledItemDelegate::setModelData(editor, model, index);
         return;
     }
+    // The editor opened with the shown digits only: the same text back is no edit, and
+    // writing it would round the stored value to them.
+    if (line->text() == index.data(Qt::EditRole).toString())
+        return;
     if (!model->setData(index, line->text(), Qt::EditRole) && m_refused)
         m_refused(line->text());
 }

@@ -5,9 +5,9 @@
 #include <functional>
 
 // What a position grid shows of a FieldPositionTable: the field names as readable labels
-// ("Arriba Remitente Domicilio "), the numbers "#,##0.00", the left's editor with up to 15
-// significant digits and the top's with two decimals, and the cell colours that tell the
-// sender's and the recipient's, upper and lower fields apart.
+// ("Arriba Remitente Domicilio "), the numbers "#,##0.00", in the cell and in its editor alike,
+// and the cell colours that tell the sender's and the recipient's, upper and lower fields
+// apart.
 class PositionGridModel : public QIdentityProxyModel {
     Q_OBJECT
 public:
@@ -26,7 +26,8 @@ private:
 };
 
 // Writes typed numbers back through the table; text that is no number is refused with a
-// message and the value stays.
+// message and the value stays. An editor closed with the text it opened with writes nothing,
+// so the cell keeps its stored value to the last bit.
 class PositionGridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:

@@ -54,6 +54,30 @@ QString writeDocument(const QString& path, DocumentKind kind, const QString& fir
     return path;
 }
 
+// The words shown under a picture button: the label that names it.
+QLabel* wordsUnder(QPushButton* picture) {
+    for (QLabel* label : picture->parentWidget()->findChildren<QLabel*>())
+        if (label->buddy() == picture)
+            return label;
+    return nullptr;
+}
+
+// A picture's words stand under it, as wide as it, whole and inside its window.
+void checkWordsUnder(QPushButton* picture, const QString& words) {
+    QLabel* label = wordsUnder(picture);
+    QVERIFY2(label, qPrintable(words));
+    QCOMPARE(label->text(), words);
+    QVERIFY(label->isVisible());
+    QCOMPARE(label->x(), picture->x());
+    QCOMPARE(label->width(), picture->width());
+    QVERIFY(label->y() >= picture->geometry().bottom());
+    const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, label->width(), 1000),
+                                                           Qt::TextWordWrap, words);
+    QVERIFY2(needed.width() <= label->width() && needed.height() <= label->height(),
+             qPrintable(QString("%1: %2x%3").arg(words).arg(needed.width()).arg(needed.height())));
+    QVERIFY(label->geometry().bottom() < label->parentWidget()->height());
+}
+
 } // namespace
 
 class TestMainWindow : public QObject {
@@ -67,7 +91,8 @@ private slots:
         QCOMPARE(program.visibleTabs(), QStringList{"Bienvenido"});
         QVERIFY(program.tickedForms().isEmpty());
         QCOMPARE(program.main->windowTitle(), QString("VELDORAN - CORREO "));
-        // The welcome pictures name their form in the tooltip only.
+        // The welcome pictures carry no text of their own; the tooltip names the form (and so
+        // do the words under each, see welcomePicturesFromTheKeyboard).
         QCOMPARE(program.main->Button1->toolTip(), QString("Telegrama Ley 23.789"));
         QVERIFY(program.main->Button1->text().isEmpty());
         // A second showing hides nothing again.
@@ -349,6 +374,102 @@ private slots:
         QCOMPARE(program.visibleTabs(),
                  (QStringList{"Bienvenido", "Telegrama 23.789", "Documento (OCA)",
                               "Carta Documento (C. Argentino)"}));
+    }
+
+    // The welcome pictures name their form in words under them, and work from the keyboard:
+    // Tab reaches them left to right, the one with the focus looks it, and Space or Enter
+    // opens its form.
+    void welcomePicturesFromTheKeyboard_data() {
+        QTest::addColumn<int>("tabs"); // Tab presses past the first picture
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("tab");
+        QTest::newRow("telegram, Enter") << 0 << int(Qt::Key_Return) << "Telegrama 23.789";
+        QTest::newRow("Correo Argentino, Space")
+            << 1 << int(Qt::Key_Space) << "Carta Documento (C. Argentino)";
+        QTest::newRow("OCA, keypad Enter") << 2 << int(Qt::Key_Enter) << "Documento (OCA)";
+        QTest::newRow("Andreani, Space") << 3 << int(Qt::Key_Space) << "Carta Documento (Andreani)";
+    }
+    void welcomePicturesFromTheKeyboard() {
+        QFETCH(int, tabs);
+        QFETCH(int, key);
+        QFETCH(QString, tab);
+        Program program;
+        program.start();
+        TfrmMain& main = *program.main;
+        // Left to right, with the menu's names of the forms.
+        const QList<QPushButton*> pictures{main.Button1, main.Button2, main.Button4, main.Button3};
+        const QStringList words{"Telegrama Ley 23.789", "Carta Documento C. Argentino",
+                                "Carta Documento (OCA)", "Carta Documento Andreani"};
+        for (int i = 0; i < pictures.size(); ++i)
+            checkWordsUnder(pictures[i], words[i]);
+        if (QTest::currentTestFailed())
+            return;
+        // The words follow their pictures as the window changes size.
+        const int narrower = main.TabBienvenido->width();
+        main.resize(1200, main.height());
+        QTRY_VERIFY(main.TabBienvenido->width() > narrower);
+        for (int i = 0; i < pictures.size(); ++i)
+            checkWordsUnder(pictures[i], words[i]);
+        if (QTest::currentTestFailed())
+            return;
+
+        QPushButton* target = pictures[tabs];
+        const QImage unfocused = target->grab().toImage();
+        for (int presses = 0; presses < 10 && !main.Button1->hasFocus(); ++presses)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &main,
+                            Qt::Key_Tab);
+        QVERIFY(main.Button1->hasFocus());
+        for (int i = 0; i < tabs; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), target);
+        QCOMPARE(wordsUnder(target)->text(), words[tabs]);
+        QVERIFY2(target->grab().toImage() != unfocused, "the focus does not show");
+
+        QTest::keyClick(target, Qt::Key(key));
+        QCOMPARE(program.visibleTabs(), (QStringList{"Bienvenido", tab}));
+        QCOMPARE(main.PageControl1->tabText(main.PageControl1->currentIndex()), tab);
+        QVERIFY(program.prompter.shown.isEmpty());
+    }
+
+    // "Seleccionar Empresa" names each carrier in words under its picture; Tab moves along
+    // them (the first has the focus when the dialog opens) and Space or Enter chooses the one
+    // with the focus.
+    void companyFromTheKeyboard_data() {
+        QTest::addColumn<int>("tabs");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("carrier"); // the words under the focused picture
+        QTest::addColumn<int>("idemp");
+        QTest::newRow("Enter at once") << 0 << int(Qt::Key_Return) << "Correo Argentino" << 1;
+        QTest::newRow("Tab, Space") << 1 << int(Qt::Key_Space) << "OCA" << 2;
+        QTest::newRow("Tab twice, Enter") << 2 << int(Qt::Key_Return) << "Andreani" << 3;
+        QTest::newRow("round again, Space") << 3 << int(Qt::Key_Space) << "Correo Argentino" << 1;
+    }
+    void companyFromTheKeyboard() {
+        QFETCH(int, tabs);
+        QFETCH(int, key);
+        QFETCH(QString, carrier);
+        QFETCH(int, idemp);
+        Program program;
+        TfrmSelEmpresa& dialog = *program.selEmpresa;
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QCOMPARE(dialog.size(), QSize(506, 194));
+        checkWordsUnder(dialog.Button1, "Correo Argentino");
+        checkWordsUnder(dialog.Button2, "OCA");
+        checkWordsUnder(dialog.Button3, "Andreani");
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(QApplication::focusWidget(), dialog.Button1);
+        for (int i = 0; i < tabs; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        QVERIFY(focused);
+        QCOMPARE(wordsUnder(focused)->text(), carrier);
+        QCOMPARE(dialog.idemp, 0);
+        QTest::keyClick(focused, Qt::Key(key));
+        QCOMPARE(dialog.idemp, idemp);
+        QVERIFY(!dialog.isVisible());
     }
 
     void welcomePicturesToggleToo() {

@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QTabWidget>
@@ -21,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <bit>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -248,10 +250,10 @@ private slots:
         f.show();
         QTableView* grid = f.dialog->JvDBGrid1;
         QCOMPARE(shown(grid, "RemitenteT", 1), QString("2,50"));
-        // The left's editor shows up to 15 significant digits, the top's two decimals.
+        // Both editors show the value as the grid does.
         const int row = Fixture::rowOf(grid, "RemCodigoT");
         QCOMPARE(grid->model()->index(row, 2).data(Qt::EditRole).toString(), QString("5,75"));
-        QVERIFY(grid->model()->index(row, 1).data(Qt::EditRole).toString().startsWith("2,5"));
+        QCOMPARE(grid->model()->index(row, 1).data(Qt::EditRole).toString(), QString("2,50"));
         Fixture::type(grid, "RemitenteT", 1, "3,25");
         QCOMPARE(shown(grid, "RemitenteT", 1), QString("3,25"));
         Fixture::type(grid, "RemitenteT", 2, "tres");
@@ -320,6 +322,76 @@ private slots:
             QCOMPARE(f.messages, QStringList());
             QCOMPARE(stored, centimetres);
         }
+    }
+
+    // A cell's editor opens with the value as the grid shows it, two decimals, whatever digits
+    // the stored value has; closed without a change, however it is closed, the cell keeps the
+    // stored value to the last bit, in the grid and in the store after OK.
+    void unchangedCellKeepsItsStoredValue_data() {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("close");
+        for (const auto& [column, name] : {std::pair{1, "Izq"}, std::pair{2, "Tope"}})
+            for (const char* close : {"Enter", "Tab", "click elsewhere", "OK", "shown digits"})
+                QTest::addRow("%s, %s", name, close) << column << QString(close);
+    }
+    void unchangedCellKeepsItsStoredValue() {
+        QFETCH(int, column);
+        QFETCH(QString, close);
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
+        Fixture f;
+        // Report units as an earlier calibration left them: 10,9500008543… cm from the left
+        // and 5,7499991… cm from the top.
+        const QString left =
+            FieldPositions::leftKeyPath(DocumentKind::CartaDocumentoCA, "RemitenteT");
+        const QString top =
+            FieldPositions::topKeyPath(DocumentKind::CartaDocumentoCA, "RemitenteT");
+        f.store.WriteFloat(left, 413.8583);
+        f.store.WriteFloat(top, 217.3228);
+        f.store.Flush();
+        f.dialog->LevantaMargenes();
+        f.show();
+        QTableView* grid = f.dialog->JvDBGrid1;
+        const int row = Fixture::rowOf(grid, "RemitenteT");
+        const auto stored = [&] {
+            const FieldPositionTable::Row& r = f.dialog->TbTmp.rows().at(row);
+            return std::bit_cast<quint64>(column == 1 ? r.posicion : r.ancho);
+        };
+        const quint64 before = stored();
+        const QModelIndex cell = grid->model()->index(row, column);
+        QCOMPARE(cell.data().toString(), QString(column == 1 ? "10,95" : "5,75"));
+
+        // A click on the cell, then F2.
+        grid->scrollTo(cell);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+        QTest::keyClick(grid, Qt::Key_F2);
+        QPointer<QLineEdit> editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor && grid->viewport()->isAncestorOf(editor));
+        QCOMPARE(editor->text(), cell.data().toString());
+        auto* ok = f.dialog->findChild<QPushButton*>("OK");
+        if (close == "Enter") {
+            QTest::keyClick(editor, Qt::Key_Return);
+        } else if (close == "Tab") {
+            QTest::keyClick(editor, Qt::Key_Tab);
+        } else if (close == "click elsewhere") {
+            const QModelIndex other = grid->model()->index(row > 0 ? row - 1 : row + 1, 0);
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                              grid->visualRect(other).center());
+        } else if (close == "shown digits") {
+            // The shown value typed again over the whole text is no change either.
+            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(editor, column == 1 ? "10,95" : "5,75");
+            QTest::keyClick(editor, Qt::Key_Return);
+        }
+        QCoreApplication::processEvents();
+        if (close != "OK")
+            QVERIFY(!editor || !editor->isVisible()); // closed, and committed
+        QCOMPARE(stored(), before);
+        QTest::mouseClick(ok, Qt::LeftButton); // in the "OK" row with the editor still open
+        QCOMPARE(f.dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(f.messages, QStringList());
+        QCOMPARE(stored(), before);
+        QCOMPARE(std::bit_cast<quint64>(f.store.ReadFloat(column == 1 ? left : top, 0)),
+                 std::bit_cast<quint64>(column == 1 ? 413.8583 : 217.3228));
     }
 
     void cancelSavesNothingAndHelpStays() {
