@@ -224,6 +224,9 @@ private slots:
         QFETCH(QString, keys);
         QFETCH(QString, title);
         main->command("ActCartaDocumento")->trigger();
+        // A letter without changes: Ctrl+O goes straight to its file dialog, with no question
+        // about saving first.
+        main->activeFormTab()->panel->setFileState(QString(), false);
         QWidget* editor = main->findChild<QWidget*>("Editor");
         QVERIFY(editor);
         main->activateWindow();
