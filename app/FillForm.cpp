@@ -22,12 +22,13 @@ MergeFiller::MergeFiller(const Document& letter, const csv::Table& table,
 }
 
 MergedRow MergeFiller::row(qsizetype index) const {
-    MergedRow merged{FormTemplate::forKind(m_letter.kind()), QString(), QStringList()};
+    MergedRow merged{FormTemplate::forKind(m_letter.kind()), QString(), QString(), QStringList()};
+    const csv::Row& data = m_table.rows.at(index);
     const std::unique_ptr<Document> filled =
-        merge::fill(m_letter, m_table, m_table.rows.at(index), m_columns, merged.warnings,
-                    !m_sharedBody.has_value());
+        merge::fill(m_letter, m_table, data, m_columns, merged.warnings, !m_sharedBody.has_value());
     fillForm(merged.form, *filled, kindInfo(m_letter.kind()).editorSize.width(), m_store,
              m_conFondo, m_sharedBody ? &*m_sharedBody : nullptr);
     merged.recipient = merge::recipientOf(*filled);
+    merged.problem = merge::rowProblem(data, *filled, m_columns);
     return merged;
 }

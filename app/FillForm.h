@@ -18,11 +18,12 @@ void fillForm(FormTemplate& form, const Document& document, int editorWidth,
               const SettingsStore& store, bool conFondo, const QByteArray* bodyRtf = nullptr);
 
 // One row of a merge, ready for output: the form of a copy of the letter filled from the row,
-// the recipient it names (for the row's file name) and what the row's values needed changing
-// for.
+// the recipient it names (for the row's file name), why the row makes no letter (see
+// merge::rowProblem; empty for one that does) and what the row's values needed changing for.
 struct MergedRow {
     FormTemplate form;
     QString recipient;
+    QString problem;
     QStringList warnings;
 };
 // The rows of a data file merged into a letter, each made ready as fillForm does at the width

@@ -11,8 +11,10 @@
 #include "PdfBook.h"
 #include "Prompter.h"
 #include "SettingsStore.h"
+#include "WheelNeedsFocus.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -34,6 +36,16 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
     return b;
 }
 
+// A warning in dark red, hidden while it has nothing to say.
+QLabel* warningLabel(QWidget* parent, const char* name) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setWordWrap(true);
+    label->setStyleSheet(QStringLiteral("color: #a00000"));
+    label->hide();
+    return label;
+}
+
 } // namespace
 
 MergeDialog::MergeDialog(Prompter& prompter, QWidget* parent)
@@ -41,11 +53,8 @@ MergeDialog::MergeDialog(Prompter& prompter, QWidget* parent)
     setObjectName(QStringLiteral("mergeDialog"));
     setWindowTitle(QStringLiteral("Combinar correspondencia"));
     BtnDatos = button(this, "BtnDatos", QStringLiteral("Archivo de datos (CSV)..."));
-    LblAvisos = new QLabel(this);
-    LblAvisos->setObjectName(QStringLiteral("LblAvisos"));
-    LblAvisos->setWordWrap(true);
-    LblAvisos->setStyleSheet(QStringLiteral("color: #a00000"));
-    LblAvisos->hide();
+    LblAvisos = warningLabel(this, "LblAvisos");
+    LblCarta = warningLabel(this, "LblCarta");
     LblColumnas = new QLabel(this);
     LblColumnas->setObjectName(QStringLiteral("LblColumnas"));
     LblColumnas->setWordWrap(true);
@@ -56,9 +65,10 @@ MergeDialog::MergeDialog(Prompter& prompter, QWidget* parent)
     TbColumnas->verticalHeader()->hide();
     TbColumnas->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TbColumnas->setMaximumHeight(150);
+    LblSinColumna = warningLabel(this, "LblSinColumna");
     TbFilas = new QTableWidget(0, 4, this);
     TbFilas->setObjectName(QStringLiteral("TbFilas"));
-    TbFilas->setHorizontalHeaderLabels({QStringLiteral("Incluir"), QStringLiteral("Línea"),
+    TbFilas->setHorizontalHeaderLabels({QStringLiteral("Incluir"), QStringLiteral("Fila"),
                                         QStringLiteral("Destinatario"), QStringLiteral("Avisos")});
     TbFilas->horizontalHeader()->setStretchLastSection(true);
     TbFilas->verticalHeader()->hide();
@@ -83,8 +93,10 @@ MergeDialog::MergeDialog(Prompter& prompter, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(BtnDatos, 0, Qt::AlignLeft);
     layout->addWidget(LblAvisos);
+    layout->addWidget(LblCarta);
     layout->addWidget(LblColumnas);
     layout->addWidget(TbColumnas);
+    layout->addWidget(LblSinColumna);
     layout->addWidget(TbFilas);
     layout->addLayout(actions);
     resize(760, 520);
@@ -130,7 +142,9 @@ void MergeDialog::setColumnField(int column, const QString& field) {
         if (!field.isEmpty() && other.field == field)
             other.field.clear();
     m_columns[column].field = field;
-    showColumns();
+    // The lists stay: the one in use keeps the focus, so the wheel goes on turning it.
+    showChoices();
+    showWarnings();
     showRows();
 }
 
@@ -143,6 +157,7 @@ void MergeDialog::showColumns() {
             : QStringLiteral("Qué campo llena cada columna (las columnas sin campo sirven para "
                              "{{Columna}} en el texto):"));
     TbColumnas->setRowCount(0);
+    showWarnings();
     if (!m_letter)
         return;
     const DocumentKind kind = m_letter->kind();
@@ -155,11 +170,32 @@ void MergeDialog::showColumns() {
         for (const QString& field : m_letter->fieldOrder())
             if (field != kDateFieldName)
                 choice->addItem(merge::fieldLabel(kind, field), field);
-        choice->setCurrentIndex(qMax(0, choice->findData(m_columns.at(i).field)));
+        // Passing over the lists, the wheel scrolls the table; it changes a field only in the
+        // list the user chose.
+        wheelNeedsFocus(choice, [this](QWheelEvent* event) {
+            QCoreApplication::sendEvent(TbColumnas->viewport(), event);
+        });
         connect(choice, &QComboBox::activated, this,
                 [this, i, choice] { setColumnField(i, choice->currentData().toString()); });
         TbColumnas->setCellWidget(i, 1, choice);
     }
+    showChoices();
+}
+
+void MergeDialog::showChoices() {
+    for (int i = 0; i < TbColumnas->rowCount(); ++i)
+        if (auto* choice = qobject_cast<QComboBox*>(TbColumnas->cellWidget(i, 1)))
+            choice->setCurrentIndex(qMax(0, choice->findData(m_columns.value(i).field)));
+}
+
+void MergeDialog::showWarnings() {
+    const bool data = m_letter && !m_table.header.isEmpty();
+    const QString unfilled = data ? merge::unfilledNotice(m_letter->kind(), m_columns) : QString();
+    LblSinColumna->setText(unfilled);
+    LblSinColumna->setVisible(!unfilled.isEmpty());
+    const QString names = m_letter ? merge::namesItsRecipient(*m_letter, m_columns) : QString();
+    LblCarta->setText(names);
+    LblCarta->setVisible(!names.isEmpty());
 }
 
 void MergeDialog::showRows() {
@@ -169,10 +205,9 @@ void MergeDialog::showRows() {
         FitCheck::Checker checker;
         TbFilas->setRowCount(int(m_table.rows.size()));
         for (int i = 0; i < m_table.rows.size(); ++i) {
-            const csv::Row& data = m_table.rows.at(i);
             const MergedRow row = filler.row(i);
             QStringList problems;
-            if (QString problem = merge::rowProblem(data, row.recipient); !problem.isEmpty()) {
+            if (QString problem = row.problem; !problem.isEmpty()) {
                 problem[0] = problem[0].toUpper();
                 problems << problem + QLatin1Char('.');
             }
@@ -182,7 +217,8 @@ void MergeDialog::showRows() {
             include->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
             include->setCheckState(problems.isEmpty() ? Qt::Checked : Qt::Unchecked);
             TbFilas->setItem(i, IncludeColumn, include);
-            TbFilas->setItem(i, LineColumn, new QTableWidgetItem(QString::number(data.line)));
+            TbFilas->setItem(i, NumberColumn,
+                             new QTableWidgetItem(QString::number(m_table.rows.at(i).number)));
             TbFilas->setItem(i, RecipientColumn, new QTableWidgetItem(row.recipient));
             TbFilas->setItem(
                 i, ProblemsColumn,

@@ -15,10 +15,13 @@ class SettingsStore;
 
 // "Combinar correspondencia": the letter on the tab shown, merged with the rows of a data file
 // (CSV). Each column's field is shown with the panel's own words and may be changed, or left
-// unused; a row per letter with its problems (blank, no recipient, text that would not fit the
-// printed form), problem rows left out unless the user includes them; then printing (through
-// the preview, a page a letter) or one PDF with a page a letter, "sin fondo" or "con fondo",
-// for the included rows (the selected ones among them, when some are selected).
+// unused (the wheel changes a choice only once it has the focus); the recipient's fields no
+// column fills, and a body that names the letter's own saved recipient, are said above; a row
+// per letter, numbered as its file would be ("Fila 3"), with its problems (blank, no recipient,
+// address or locality, text that would not fit the printed form), problem rows left out unless
+// the user includes them; then printing (through the preview, a page a letter) or one PDF with
+// a page a letter, "sin fondo" or "con fondo", for the included rows (the selected ones among
+// them, when some are selected).
 class MergeDialog : public QDialog {
     Q_OBJECT
 public:
@@ -38,12 +41,14 @@ public:
     const QList<merge::ColumnMatch>& columns() const { return m_columns; }
 
     // The rows table's columns.
-    enum RowColumn { IncludeColumn, LineColumn, RecipientColumn, ProblemsColumn };
+    enum RowColumn { IncludeColumn, NumberColumn, RecipientColumn, ProblemsColumn };
 
     QPushButton* BtnDatos = nullptr;
     QLabel* LblAvisos = nullptr; // what the data file's reading warns of, hidden when nothing
+    QLabel* LblCarta = nullptr;  // a body that names its saved recipient, hidden when not
     QLabel* LblColumnas = nullptr;
     QTableWidget* TbColumnas = nullptr; // a row per data column: its header and field
+    QLabel* LblSinColumna = nullptr;    // the recipient's fields no column fills, hidden if none
     QTableWidget* TbFilas = nullptr;
     QPushButton* BtnImprimirSinFondo = nullptr;
     QPushButton* BtnImprimirConFondo = nullptr;
@@ -62,6 +67,8 @@ private:
     void preview(bool conFondo);
     void exportPdf(bool conFondo);
     void showColumns();
+    void showChoices();
+    void showWarnings();
     void showRows();
 
     Prompter& m_prompter;

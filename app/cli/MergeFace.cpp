@@ -78,6 +78,12 @@ int runMerge(const Invocation& invocation) {
                              .arg(column.header)
                        : QStringLiteral("Columna «%1»: %2")
                              .arg(column.header, merge::fieldLabel(kind, column.field)));
+    // Said once, not on every row: a recipient's field that prints empty on every letter, and
+    // a body that names the recipient saved in the letter.
+    for (const QString& warning :
+         {merge::unfilledNotice(kind, columns), merge::namesItsRecipient(letter, columns)})
+        if (!warning.isEmpty())
+            printError(QStringLiteral("Aviso: ") + warning);
     std::optional<OutputTarget> target;
     std::optional<QPrinterInfo> printer;
     if (toPdf)
@@ -88,7 +94,8 @@ int runMerge(const Invocation& invocation) {
     const SettingsStore store;
     const bool conFondo = invocation.isSet("con-fondo");
     // Every row's letter checked before anything is written or printed. A blank row and one
-    // without a recipient are left out, and said.
+    // without a recipient, an address or a locality are left out, and said. A row is named by
+    // its number among the data rows, as its file is.
     QList<DocumentLosses> rows;
     QList<bool> leftOut(table.rows.size(), false);
     QStringList fileNames; // a folder's file for each row written
@@ -96,24 +103,24 @@ int runMerge(const Invocation& invocation) {
     const MergeFiller filler(letter, table, columns, store, conFondo);
     for (qsizetype i = 0; i < table.rows.size(); ++i) {
         const MergedRow row = filler.row(i);
-        const int line = table.rows.at(i).line;
-        if (const QString problem = merge::rowProblem(table.rows.at(i), row.recipient);
-            !problem.isEmpty()) {
+        const int number = table.rows.at(i).number;
+        if (!row.problem.isEmpty()) {
             leftOut[i] = true;
-            printError(QStringLiteral("Aviso: línea %1: %2; se omite.").arg(line).arg(problem));
+            printError(
+                QStringLiteral("Aviso: fila %1: %2; se omite.").arg(number).arg(row.problem));
             continue;
         }
-        fileNames << merge::fileNameFor(int(i) + 1, int(table.rows.size()), row.recipient,
+        fileNames << merge::fileNameFor(number, int(table.rows.size()), row.recipient,
                                         QStringLiteral("pdf"));
         const QList<FitCheck::Loss> losses = checker.check(row.form);
         if (!losses.isEmpty())
-            rows.append({QStringLiteral("línea %1 (%2)").arg(line).arg(row.recipient), losses});
+            rows.append({QStringLiteral("fila %1 (%2)").arg(number).arg(row.recipient), losses});
     }
     if (const ExitCode checked = reportLosses(invocation, rows); checked != ExitCode::Done)
         return int(checked);
     if (!leftOut.contains(false))
-        throw AppError(QStringLiteral("Ninguna fila del archivo de datos tiene destinatario: no "
-                                      "se escribió ni imprimió nada."));
+        throw AppError(QStringLiteral("Se omitieron todas las filas del archivo de datos: no se "
+                                      "escribió ni imprimió nada."));
 
     const QStringList paths =
         target && target->folder ? plannedFiles(invocation, output, fileNames) : QStringList();

@@ -205,7 +205,9 @@ Table read(QByteArrayView bytes) {
     table.header = all.takeFirst().fields;
     for (QString& name : table.header)
         name = name.trimmed();
+    int number = 0;
     for (Row& row : all) {
+        row.number = ++number;
         if (row.fields.size() > table.header.size())
             throw lineError(row.line, QStringLiteral("la fila tiene %1 campos y el encabezado %2.")
                                           .arg(row.fields.size())

@@ -19,7 +19,8 @@
 namespace csv {
 
 struct Row {
-    int line = 0; // where the row starts in the file, from 1
+    int line = 0;   // where the row starts in the file, from 1: for finding it in an editor
+    int number = 0; // its place among the data rows, from 1: "fila 3", the file "003-…"
     QStringList fields;
 };
 

@@ -29,17 +29,41 @@ QString comparable(const QString& text) {
 // Who a field belongs to on the form.
 enum class Party { Sender, Recipient };
 
-// The recipient's fields of each kind (a carta's lower copies included); every other field is
-// the sender's.
+// The recipient's fields of a kind (a carta's lower copies included), and among them the
+// name, the address and the locality a letter cannot go without. Every other field is the
+// sender's.
+struct RecipientFields {
+    QStringList all;
+    QString name;
+    QString address;
+    QString locality;
+};
+
+const RecipientFields& recipientFields(DocumentKind kind) {
+    static const RecipientFields telegram{
+        {"Edit2", "Edit4", "Edit7", "Edit13", "Edit9", "Edit10"}, "Edit2", "Edit7", "Edit9"};
+    static const RecipientFields carta{{"Edit11", "Edit10", "Edit9", "Edit8", "Edit7", "Edit21",
+                                        "Edit20", "Edit19", "Edit18", "Edit17"},
+                                       "Edit11",
+                                       "Edit10",
+                                       "Edit8"};
+    return kind == DocumentKind::Telegrama ? telegram : carta;
+}
+
 bool isRecipientField(DocumentKind kind, const QString& field) {
-    static const QStringList telegram{"Edit2", "Edit4", "Edit7", "Edit13", "Edit9", "Edit10"};
-    static const QStringList carta{"Edit11", "Edit10", "Edit9",  "Edit8",  "Edit7",
-                                   "Edit21", "Edit20", "Edit19", "Edit18", "Edit17"};
-    return (kind == DocumentKind::Telegrama ? telegram : carta).contains(field);
+    return recipientFields(kind).all.contains(field);
 }
 
 Party partyOf(DocumentKind kind, const QString& field) {
     return isRecipientField(kind, field) ? Party::Recipient : Party::Sender;
+}
+
+// The column that fills `field`, or -1.
+qsizetype columnFor(const QList<ColumnMatch>& columns, const QString& field) {
+    for (qsizetype column = 0; column < columns.size(); ++column)
+        if (columns.at(column).field == field)
+            return column;
+    return -1;
 }
 
 // The upper field a lower copy follows, or the field itself.
@@ -51,9 +75,9 @@ QString upperOf(DocumentKind kind, const QString& field) {
 }
 
 QString nameField(DocumentKind kind, Party party) {
-    if (kind == DocumentKind::Telegrama)
-        return party == Party::Recipient ? QStringLiteral("Edit2") : QStringLiteral("Edit3");
-    return party == Party::Recipient ? QStringLiteral("Edit11") : QStringLiteral("Edit2");
+    if (party == Party::Recipient)
+        return recipientFields(kind).name;
+    return kind == DocumentKind::Telegrama ? QStringLiteral("Edit3") : QStringLiteral("Edit2");
 }
 
 // One spelling for the ways a header may write a postal code.
@@ -206,9 +230,13 @@ QString fieldLabel(DocumentKind kind, const QString& field) {
 std::unique_ptr<Document> fill(const Document& letter, const csv::Table& table, const csv::Row& row,
                                const QList<ColumnMatch>& columns, QStringList& warnings,
                                bool withBody) {
-    auto filled = std::make_unique<Document>(letter.kind());
+    const DocumentKind kind = letter.kind();
+    auto filled = std::make_unique<Document>(kind);
+    // The sender is the letter's; the recipient is the row's alone, never the one saved in
+    // the letter, which would print on every other recipient's letter.
     for (const QString& name : letter.fieldOrder())
-        filled->setText(name, letter.text(name));
+        if (!isRecipientField(kind, name))
+            filled->setText(name, letter.text(name));
     for (const QString& name : letter.fieldOrder()) {
         for (qsizetype column = 0; column < columns.size(); ++column) {
             if (columns.at(column).field != name)
@@ -216,8 +244,8 @@ std::unique_ptr<Document> fill(const Document& letter, const csv::Table& table, 
             const QString value = row.fields.value(column);
             if (value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r')))
                 warnings << QStringLiteral(
-                                "Línea %1: «%2» tiene saltos de línea; van como espacios.")
-                                .arg(row.line)
+                                "Fila %1: «%2» tiene saltos de línea; van como espacios.")
+                                .arg(row.number)
                                 .arg(columns.at(column).header);
             filled->setText(name, value);
         }
@@ -230,23 +258,71 @@ std::unique_ptr<Document> fill(const Document& letter, const csv::Table& table, 
     return filled;
 }
 
+QStringList unfilledFields(DocumentKind kind, const QList<ColumnMatch>& columns) {
+    QStringList unfilled;
+    for (const QString& field : recipientFields(kind).all)
+        if (upperOf(kind, field) == field && columnFor(columns, field) < 0)
+            unfilled << field;
+    return unfilled;
+}
+
+QString unfilledNotice(DocumentKind kind, const QList<ColumnMatch>& columns) {
+    const QStringList unfilled = unfilledFields(kind, columns);
+    if (unfilled.isEmpty())
+        return QString();
+    QStringList labels;
+    for (const QString& field : unfilled)
+        labels << fieldLabel(kind, field);
+    return QStringLiteral("Ninguna columna llena: %1. %2")
+        .arg(labels.join(QStringLiteral(", ")),
+             unfilled.size() == 1 ? QStringLiteral("Queda vacío en cada carta.")
+                                  : QStringLiteral("Quedan vacíos en cada carta."));
+}
+
+QString namesItsRecipient(const Document& letter, const QList<ColumnMatch>& columns) {
+    const QString saved = recipientOf(letter).simplified();
+    const QString name = comparable(saved);
+    if (name.isEmpty())
+        return QString();
+    // Whole words, without regard to case, accents or punctuation; a placeholder is no name.
+    static const QRegularExpression placeholder(QStringLiteral("\\{\\{[^{}]*\\}\\}"));
+    QString body = letter.body()->toPlainText();
+    body.replace(placeholder, QStringLiteral(" "));
+    const QLatin1Char space(' ');
+    if (!(space + comparable(body) + space).contains(space + name + space))
+        return QString();
+    const qsizetype column = columnFor(columns, recipientFields(letter.kind()).name);
+    const QString instead =
+        column < 0 ? QStringLiteral("{{…}} con el encabezado de la columna del destinatario")
+                   : QStringLiteral("{{%1}}").arg(columns.at(column).header);
+    return QStringLiteral("El texto nombra a «%1», el destinatario guardado en la carta: todas "
+                          "las cartas nombrarían a la misma persona. Escriba en su lugar %2.")
+        .arg(saved, instead);
+}
+
 bool hasPlaceholders(const QTextDocument& body) {
     return !body.find(QStringLiteral("{{")).isNull();
 }
 
-QString rowProblem(const csv::Row& row, const QString& recipient) {
+QString rowProblem(const csv::Row& row, const Document& filled, const QList<ColumnMatch>& columns) {
     const bool blank = std::all_of(row.fields.begin(), row.fields.end(),
                                    [](const QString& value) { return value.trimmed().isEmpty(); });
     if (blank)
         return QStringLiteral("fila vacía");
-    if (recipient.trimmed().isEmpty())
-        return QStringLiteral("sin destinatario");
-    return QString();
+    const RecipientFields& recipient = recipientFields(filled.kind());
+    QStringList missing;
+    if (filled.text(recipient.name).trimmed().isEmpty())
+        missing << QStringLiteral("sin destinatario");
+    // An address or a locality the row leaves blank, where a column gives them to the others.
+    for (const auto& [field, what] : {std::pair{recipient.address, "sin domicilio"},
+                                      std::pair{recipient.locality, "sin localidad"}})
+        if (columnFor(columns, field) >= 0 && filled.text(field).trimmed().isEmpty())
+            missing << QString::fromUtf8(what);
+    return missing.join(QStringLiteral(", "));
 }
 
 QString recipientOf(const Document& letter) {
-    return letter.text(letter.kind() == DocumentKind::Telegrama ? QStringLiteral("Edit2")
-                                                                : QStringLiteral("Edit11"));
+    return letter.text(recipientFields(letter.kind()).name);
 }
 
 QString fileNameFor(int rowNumber, int rowCount, const QString& recipient, const QString& suffix) {

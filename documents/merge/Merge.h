@@ -39,27 +39,44 @@ QList<ColumnMatch> matchColumns(DocumentKind kind, const QStringList& header);
 // "Destinatario · Localidad (copia inferior)".
 QString fieldLabel(DocumentKind kind, const QString& field);
 
-// A copy of `letter` filled from `row`: each matched column's value into its field (in field
-// order, so a lower copy with a column of its own keeps that value), and "{{Header}}" in the
-// body replaced by that column's value, keeping the formatting around it. A value with line
-// breaks goes in as one line, as typing would, and is listed in `warnings`. Without
-// `withBody` the copy's body stays empty, for a caller that already holds the letter's body.
+// A copy of `letter` filled from `row`: the sender's fields the letter's, the recipient's
+// the row's alone (a field no column fills stays empty, never the recipient saved in the
+// letter); each matched column's value into its field (in field order, so a lower copy with
+// a column of its own keeps that value), and "{{Header}}" in the body replaced by that
+// column's value, keeping the formatting around it. A value with line breaks goes in as one
+// line, as typing would, and is listed in `warnings` with the row's number ("Fila 3: …").
+// Without `withBody` the copy's body stays empty, for a caller that already holds the
+// letter's body.
 std::unique_ptr<Document> fill(const Document& letter, const csv::Table& table, const csv::Row& row,
                                const QList<ColumnMatch>& columns, QStringList& warnings,
                                bool withBody = true);
 
+// The recipient's fields of `kind` that no column fills, so each prints empty on every letter;
+// a carta's lower copies are not listed apart, as each follows its upper field.
+QStringList unfilledFields(DocumentKind kind, const QList<ColumnMatch>& columns);
+// Those fields said once for the user: "Ninguna columna llena: Destinatario · Provincia. Queda
+// vacío en cada carta."; empty when a column fills every one.
+QString unfilledNotice(DocumentKind kind, const QList<ColumnMatch>& columns);
+
+// A warning when the letter's body names the recipient saved in it (whole words, without
+// regard to case, accents or punctuation): every letter would name that same person. It
+// suggests the placeholder of the column that fills the recipient's name. Empty otherwise.
+QString namesItsRecipient(const Document& letter, const QList<ColumnMatch>& columns);
+
 // Whether the body holds a "{{…}}" placeholder, so that each row's body is its own.
 bool hasPlaceholders(const QTextDocument& body);
 
-// Why a row makes no letter: "fila vacía" when every value is blank, "sin destinatario" when
-// its letter, filled, names no recipient (`recipient`); empty for a row that makes one.
-QString rowProblem(const csv::Row& row, const QString& recipient);
+// Why a row makes no letter, from the row and its filled letter: "fila vacía" when every
+// value is blank; else what the letter lacks: "sin destinatario" when it names no recipient,
+// "sin domicilio", "sin localidad" when the row leaves blank the recipient's address or
+// locality that a column fills, joined by ", ". Empty for a row that makes a letter.
+QString rowProblem(const csv::Row& row, const Document& filled, const QList<ColumnMatch>& columns);
 
 // The recipient's name in a filled letter: the telegram's employer, a carta's "destinatario".
 QString recipientOf(const Document& letter);
 
-// A file name from a row number and a recipient: "007-Perez Juan.pdf"; characters that are
-// not safe in file names on any system become "_".
+// A file name from a row's number (csv::Row::number) and a recipient: "007-Perez Juan.pdf";
+// characters that are not safe in file names on any system become "_".
 QString fileNameFor(int rowNumber, int rowCount, const QString& recipient, const QString& suffix);
 
 } // namespace merge

@@ -7,6 +7,7 @@
 #include "FieldEdit.h"
 #include "ImageList.h"
 #include "WebLinks.h"
+#include "WheelNeedsFocus.h"
 #include "Windows1252.h"
 #include "WordCount.h"
 
@@ -242,7 +243,8 @@ void TFrameBase::createToolbar() {
     FontName->setEditText(QStringLiteral("FrankRuehl"));
     // The wheel turns the boxes only once they have the focus; passing over them, it scrolls
     // the panel.
-    FontName->setFocusPolicy(Qt::StrongFocus);
+    const auto scrollPanel = [this](QWheelEvent* event) { wheelEvent(event); };
+    wheelNeedsFocus(FontName, scrollPanel);
     FontName->installEventFilter(this);
     connect(FontName, &QFontComboBox::activated, this, &TFrameBase::FontNameChange);
 
@@ -252,7 +254,7 @@ void TFrameBase::createToolbar() {
     FontSize->setRange(1, INT_MAX);
     FontSize->setValue(9);
     FontSize->setAlignment(Qt::AlignRight);
-    FontSize->setFocusPolicy(Qt::StrongFocus);
+    wheelNeedsFocus(FontSize, scrollPanel);
     FontSize->installEventFilter(this);
     FontSize->setGeometry(
         QRect(QPoint(left["FontSize"], (kToolbarHeight - kFontSizeBoxSize.height()) / 2),
@@ -569,11 +571,6 @@ bool TFrameBase::eventFilter(QObject* watched, QEvent* event) {
     // key has done its work in the letter.
     if (event->type() == QEvent::KeyRelease && watched == Editor)
         showCaret();
-    if (event->type() == QEvent::Wheel && (watched == FontName || watched == FontSize) &&
-        !static_cast<QWidget*>(watched)->hasFocus()) {
-        wheelEvent(static_cast<QWheelEvent*>(event));
-        return true;
-    }
     return QScrollArea::eventFilter(watched, event);
 }
 

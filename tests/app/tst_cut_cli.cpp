@@ -101,7 +101,8 @@ private slots:
         QCOMPARE(filesIn(out.path()), QStringList{"corta.pdf"});
     }
 
-    // A merge checks every row first: the row that would be cut is named by its line.
+    // A merge checks every row first: the row that would be cut is named by its number among
+    // the rows, as its file is.
     void aMergeRowThatWouldBeCut() {
         QTemporaryDir config, work, out;
         const QString letter = saveLetter(work.filePath("carta.frd"), 30);
@@ -113,9 +114,9 @@ private slots:
                                    config.path());
         QCOMPARE(run.exitCode, 3);
         QCOMPARE(filesIn(out.path()), QStringList());
-        QVERIFY2(run.err.contains("línea 3 (LOPEZ): Remitente, localidad: no entran 2 palabras"),
+        QVERIFY2(run.err.contains("fila 2 (LOPEZ): Remitente, localidad: no entran 2 palabras"),
                  run.err);
-        QVERIFY(!run.err.contains("línea 2"));
+        QVERIFY(!run.err.contains("fila 1"));
 
         const Run allowed = runProgram(
             {"--merge", data.fileName(), "--export-pdf", out.path(), "--allow-cut", letter},

@@ -12,6 +12,7 @@
 #include <QTextCursor>
 #include <memory>
 #include <poppler-qt6.h>
+#include <tuple>
 
 namespace {
 
@@ -73,7 +74,7 @@ private slots:
         const Run run = runProgram(
             {"--merge", data, "--export-pdf", dir.filePath("salida"), letter}, dir.path());
         QCOMPARE(run.exitCode, 0);
-        QVERIFY2(run.err.contains("Línea 3: «Domicilio» tiene saltos de línea"),
+        QVERIFY2(run.err.contains("Fila 2: «Domicilio» tiene saltos de línea"),
                  run.err.constData());
         QCOMPARE(QDir(dir.filePath("salida")).entryList(QDir::Files),
                  (QStringList{"001-ANA.pdf", "002-LUIS_ROCA.pdf", "003-EVA.pdf"}));
@@ -132,7 +133,7 @@ private slots:
                                  "Columna «Localidad»: Destinatario · Localidad",
                                  "Columna «Provincia»: Destinatario · Provincia",
                                  "Columna «Nota»: sin campo (solo para {{Nota}} en el texto)",
-                                 "Aviso: línea 3: sin destinatario; se omite."})
+                                 "Aviso: fila 2: sin destinatario; se omite."})
             QVERIFY2(err.contains(QString::fromUtf8(line)), qPrintable(err));
         QCOMPARE(QDir(dir.filePath("salida")).entryList(QDir::Files), QStringList{"001-ANA.pdf"});
         std::unique_ptr<Poppler::Document> pdf =
@@ -142,6 +143,62 @@ private slots:
         QVERIFY(atLeft(words, "ANA", 413.85826772));    // the recipient's box
         QVERIFY(atLeft(words, "Mitre", 413.85826772));  // the recipient's address
         QVERIFY(atLeft(words, "ESTUDIO", 94.48818898)); // the sender's stays the letter's
+    }
+
+    // Each row's letter goes to the row's recipient alone: the recipient saved in the letter
+    // prints nowhere, a field no column fills is empty and said once, a row without an address
+    // is left out and said by the number its file would have had, and a body that names the
+    // saved recipient is warned of.
+    void theRecipientIsEachRowsOwn() {
+        QTemporaryDir dir;
+        Document saved(DocumentKind::CartaDocumentoCA);
+        for (const auto& [field, value] :
+             {std::pair{"Edit2", "ESTUDIO"}, std::pair{"Edit11", "JUAN PEREZ"},
+              std::pair{"Edit10", "Sarmiento 5"}, std::pair{"Edit9", "9410"},
+              std::pair{"Edit8", "Ushuaia"}, std::pair{"Edit7", "Catamarca"}})
+            saved.setText(field, value);
+        QTextCursor(saved.body()).insertText("Intimo a Juan Pérez a presentarse");
+        const QString letter = dir.filePath("carta.frd");
+        DocumentFile::SaveToFile(saved, letter);
+        const QString data =
+            saveData(dir.filePath("datos.csv"), "Apellido y Nombre;Domicilio;Cód postal;Localidad\n"
+                                                "ANA;Mitre 1;2000;Rosario\n"
+                                                "LUIS;;7000;Tandil\n"
+                                                "EVA;Paz 3;4400;Salta\n");
+        QVERIFY(QDir(dir.path()).mkdir("salida"));
+        const Run run = runProgram(
+            {"--merge", data, "--export-pdf", dir.filePath("salida"), letter}, dir.path());
+        QCOMPARE(run.exitCode, 0);
+        const QString err = QString::fromUtf8(run.err);
+        for (const char* line :
+             {"Aviso: Ninguna columna llena: Destinatario · Provincia. Queda vacío en cada carta.",
+              "Aviso: fila 2: sin domicilio; se omite.",
+              "Aviso: El texto nombra a «JUAN PEREZ», el destinatario guardado en la carta: todas "
+              "las cartas nombrarían a la misma persona. Escriba en su lugar {{Apellido y "
+              "Nombre}}."})
+            QVERIFY2(err.contains(QString::fromUtf8(line)), qPrintable(err));
+        QCOMPARE(err.count("Ninguna columna llena"), 1);
+        QCOMPARE(QDir(dir.filePath("salida")).entryList(QDir::Files),
+                 (QStringList{"001-ANA.pdf", "003-EVA.pdf"}));
+        // The recipient's upper boxes, in units: name, address and postal code at the block's
+        // left, the locality and the province further right on the postal code's line.
+        const double block = 413.85826772, locality = 523.46456693, province = 640.62992126;
+        for (const auto& [file, name, street, code, town] :
+             {std::tuple{"001-ANA.pdf", "ANA", "Mitre", "2000", "Rosario"},
+              std::tuple{"003-EVA.pdf", "EVA", "Paz", "4400", "Salta"}}) {
+            std::unique_ptr<Poppler::Document> pdf =
+                Poppler::Document::load(dir.filePath(QString("salida/") + file));
+            QVERIFY(pdf);
+            const auto words = wordsOf(*pdf, 0);
+            for (const char* word : {name, street, code})
+                QVERIFY2(atLeft(words, word, block), word);
+            QVERIFY2(atLeft(words, town, locality), town);
+            QVERIFY(atLeft(words, "ESTUDIO", 94.48818898)); // the sender's stays the letter's
+            for (const QString& word : words.keys())
+                QVERIFY2(!atLeft(words, word, province), qPrintable(word));
+            for (const char* savedWord : {"Catamarca", "Ushuaia", "Sarmiento", "9410", "JUAN"})
+                QVERIFY2(!words.contains(savedWord), savedWord);
+        }
     }
 
     // A file name: one PDF with a page a row, in the rows' order.

@@ -1,17 +1,21 @@
 // "Combinar correspondencia" through the real widgets: the data file, the rows and their
 // problems, a PDF with a page a chosen letter, the preview, and a malformed data file.
+#include "BodyEditor.h"
 #include "DocumentoFrame.h"
 #include "Fonts.h"
 #include "MergeDialog.h"
 #include "ProgramWindow.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
+#include <QWheelEvent>
 #include <memory>
 #include <poppler-qt6.h>
 #include <tuple>
@@ -45,6 +49,14 @@ double leftOf(Poppler::Document& pdf, int page, const QString& word) {
 // A data box's text begins 2 units inside its left edge; `units` from the design, in points.
 double pointsFromUnits(double units) {
     return (units + 2) / 96.0 * 72.0;
+}
+
+// One notch of the wheel, downwards, over the middle of `target`.
+void turnWheel(QWidget* target) {
+    const QPointF at(target->width() / 2.0, target->height() / 2.0);
+    QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &wheel);
 }
 
 QStringList pageWords(Poppler::Document& pdf, int page) {
@@ -109,9 +121,9 @@ private slots:
         QCOMPARE(columns, QString("Destinatario → Destinatario · Nombre, Domicilio → "
                                   "Destinatario · Domicilio, Nota → (ninguno)"));
         QCOMPARE(recipients, (QStringList{"ANA", "LUIS", "EVA"}));
-        QCOMPARE(problems,
-                 (QStringList{"", "Línea 3: «Domicilio» tiene saltos de línea; van como espacios.",
-                              ""}));
+        QCOMPARE(
+            problems,
+            (QStringList{"", "Fila 2: «Domicilio» tiene saltos de línea; van como espacios.", ""}));
 
         std::unique_ptr<Poppler::Document> one = Poppler::Document::load(dir.filePath("luis.pdf"));
         QVERIFY(one);
@@ -171,6 +183,128 @@ private slots:
             QVERIFY(qAbs(leftOf(*pdf, page, "ESTUDIO") - sender) < 1.0);
             QVERIFY(qAbs(leftOf(*pdf, page, "Lavalle") - sender) < 1.0);
         }
+    }
+
+    // Each row's letter goes to the row's recipient alone. The recipient typed on the tab
+    // prints on no letter; the field no column fills is said above the rows; a row without a
+    // locality is marked and left out; a body that names the typed recipient is warned of; the
+    // rows are numbered as their letters' files are.
+    void eachRowFillsItsOwnRecipient() {
+        QTemporaryDir dir;
+        const QString data =
+            saveData(dir.filePath("datos.csv"), "Apellido y Nombre;Domicilio;Cód postal;Localidad\n"
+                                                "ANA;Mitre 1;2000;Rosario\n"
+                                                "LUIS;Roca 2;7000;\n"
+                                                "EVA;Paz 3;4400;Salta\n");
+        Program program;
+        program.start();
+        program.run("ActCartaDocumento");
+        for (const auto& [field, value] :
+             {std::pair{"Edit2", "ESTUDIO"}, std::pair{"Edit11", "JUAN PEREZ"},
+              std::pair{"Edit10", "Sarmiento 5"}, std::pair{"Edit9", "9410"},
+              std::pair{"Edit8", "Ushuaia"}, std::pair{"Edit7", "Catamarca"}})
+            QTest::keyClicks(program.main->FrameDocumento1->field(field), value);
+        QTest::keyClicks(program.main->FrameDocumento1->Editor, "Intimo a Juan Perez a pagar");
+        QString unfilled, named, numberHeader;
+        bool unfilledShown = false, namedShown = false;
+        QStringList numbers, problems;
+        QList<int> chosen;
+        program.prompter.onModal = [&](QDialog& dialog) {
+            auto* merge = qobject_cast<MergeDialog*>(&dialog);
+            QVERIFY(merge);
+            dialog.show();
+            program.prompter.fileToGive = data;
+            QTest::mouseClick(merge->BtnDatos, Qt::LeftButton);
+            unfilled = merge->LblSinColumna->text();
+            unfilledShown = merge->LblSinColumna->isVisible();
+            named = merge->LblCarta->text();
+            namedShown = merge->LblCarta->isVisible();
+            numberHeader = merge->TbFilas->horizontalHeaderItem(MergeDialog::NumberColumn)->text();
+            for (int row = 0; row < merge->TbFilas->rowCount(); ++row) {
+                numbers << merge->TbFilas->item(row, MergeDialog::NumberColumn)->text();
+                problems << merge->TbFilas->item(row, MergeDialog::ProblemsColumn)->text();
+            }
+            chosen = merge->chosenRows();
+            program.prompter.fileToGive = dir.filePath("cartas.pdf");
+            QTest::mouseClick(merge->BtnExportar, Qt::LeftButton);
+            dialog.reject();
+        };
+        program.run("actionMerge");
+        QCOMPARE(unfilled, QString("Ninguna columna llena: Destinatario · Provincia. Queda vacío "
+                                   "en cada carta."));
+        QVERIFY(unfilledShown);
+        QVERIFY2(namedShown && named.contains("«JUAN PEREZ»") &&
+                     named.contains("{{Apellido y Nombre}}"),
+                 qPrintable(named));
+        QCOMPARE(numberHeader, QString("Fila"));
+        QCOMPARE(numbers, (QStringList{"1", "2", "3"}));
+        QCOMPARE(problems, (QStringList{"", "Sin localidad.", ""}));
+        QCOMPARE(chosen, (QList<int>{0, 2}));
+
+        std::unique_ptr<Poppler::Document> pdf =
+            Poppler::Document::load(dir.filePath("cartas.pdf"));
+        QVERIFY(pdf);
+        QCOMPARE(pdf->numPages(), 2);
+        // The recipient's upper block stands at 413.86 units, its locality at 523.46 and its
+        // province at 640.63.
+        const double block = pointsFromUnits(413.85826772);
+        const double locality = pointsFromUnits(523.46456693);
+        const double province = pointsFromUnits(640.62992126);
+        for (const auto& [page, name, street, town] :
+             {std::tuple{0, "ANA", "Mitre", "Rosario"}, std::tuple{1, "EVA", "Paz", "Salta"}}) {
+            for (const char* word : {name, street})
+                QVERIFY2(qAbs(leftOf(*pdf, page, word) - block) < 1.0, word);
+            QVERIFY2(qAbs(leftOf(*pdf, page, town) - locality) < 1.0, town);
+            for (const std::unique_ptr<Poppler::TextBox>& box : pdf->page(page)->textList())
+                QVERIFY2(qAbs(box->boundingBox().left() - province) >= 1.0,
+                         qPrintable(box->text()));
+            for (const char* saved : {"Catamarca", "Ushuaia", "Sarmiento", "9410", "JUAN"})
+                QVERIFY2(leftOf(*pdf, page, saved) < 0, saved);
+        }
+    }
+
+    // The wheel passing over a column's list scrolls the list of columns and leaves the field
+    // alone; once the user has chosen the list (it has the focus), the wheel turns it, notch
+    // after notch.
+    void theWheelChangesAFieldOnlyWithTheFocus() {
+        QTemporaryDir dir;
+        const QString data =
+            saveData(dir.filePath("datos.csv"),
+                     "Destinatario;Domicilio;Cód postal;Localidad;Provincia;N1;N2;N3;N4;N5;N6\n"
+                     "ANA;Mitre 1;2000;Rosario;Santa Fe;a;b;c;d;e;f\n");
+        Program program;
+        program.start();
+        program.run("ActCartaDocumento");
+        QString unfocused, firstNotch, secondNotch;
+        int scrolled = -1;
+        program.prompter.onModal = [&](QDialog& dialog) {
+            auto* merge = qobject_cast<MergeDialog*>(&dialog);
+            QVERIFY(merge);
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowActive(&dialog));
+            program.prompter.fileToGive = data;
+            QTest::mouseClick(merge->BtnDatos, Qt::LeftButton);
+            QCoreApplication::processEvents(); // the table lays out its rows
+            auto* choice = qobject_cast<QComboBox*>(merge->TbColumnas->cellWidget(3, 1));
+            QVERIFY(choice);
+            QVERIFY(!choice->hasFocus());
+            QCOMPARE(merge->TbColumnas->verticalScrollBar()->value(), 0);
+            turnWheel(choice);
+            unfocused = merge->columns().at(3).field;
+            scrolled = merge->TbColumnas->verticalScrollBar()->value();
+            choice->setFocus();
+            QVERIFY(choice->hasFocus());
+            turnWheel(choice);
+            firstNotch = merge->columns().at(3).field;
+            turnWheel(choice);
+            secondNotch = merge->columns().at(3).field;
+            dialog.reject();
+        };
+        program.run("actionMerge");
+        QCOMPARE(unfocused, QString("Edit8")); // still Destinatario · Localidad
+        QVERIFY(scrolled > 0);
+        QCOMPARE(firstNotch, QString("Edit9"));
+        QCOMPARE(secondNotch, QString("Edit10"));
     }
 
     // The user changes a column's field through its list: the sender's address, then none.

@@ -64,6 +64,8 @@ private slots:
         for (const csv::Row& row : table.rows) {
             gotRows << row.fields;
             gotLines << row.line;
+            // The data rows count from 1, whatever lines the file gives them: "fila 2".
+            QCOMPARE(row.number, int(gotRows.size()));
         }
         QCOMPARE(gotRows, rows);
         QCOMPARE(gotLines, lines);

@@ -85,9 +85,172 @@ private slots:
         QCOMPARE(filled->text("Edit3"), QString());
         QCOMPARE(filled->text("Edit15"), QString());
         QCOMPARE(warnings,
-                 QStringList{"Línea 2: «Domicilio» tiene saltos de línea; van como espacios."});
+                 QStringList{"Fila 1: «Domicilio» tiene saltos de línea; van como espacios."});
         QCOMPARE(merge::recipientOf(*filled), QString("ANA GOMEZ"));
         QCOMPARE(letter.text("Edit11"), QString()); // the letter itself is untouched
+    }
+
+    // The recipient is the row's alone: a recipient's field that no column fills is empty on
+    // every letter, never the recipient saved in the letter, and said once; the sender stays
+    // the letter's.
+    void theRecipientIsTheRowsAlone_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QStringList>("filled"); // "field=value": the recipient's fields filled
+        QTest::addColumn<QString>("unfilled");
+        QTest::newRow("carta without a province")
+            << int(DocumentKind::CartaDocumentoCA)
+            << QByteArray("Destinatario;Domicilio;Cód postal;Localidad\nANA;Mitre 1;2000;Rosario\n")
+            << QStringList{"Edit11=ANA", "Edit21=ANA",  "Edit10=Mitre 1", "Edit20=Mitre 1",
+                           "Edit9=2000", "Edit19=2000", "Edit8=Rosario",  "Edit18=Rosario"}
+            << "Ninguna columna llena: Destinatario · Provincia. Queda vacío en cada carta.";
+        QTest::newRow("carta with a name alone")
+            << int(DocumentKind::CartaDocumentoOCA) << QByteArray("Nombre;Nota\nANA;x\n")
+            << QStringList{"Edit11=ANA", "Edit21=ANA"}
+            << "Ninguna columna llena: Destinatario · Domicilio, Destinatario · Cód postal, "
+               "Destinatario · Localidad, Destinatario · Provincia. Quedan vacíos en cada carta.";
+        QTest::newRow("carta, a lower copy's own column")
+            << int(DocumentKind::CartaDocumentoAndreani)
+            << QByteArray("Destinatario;Domicilio;CP;Localidad;Provincia;Edit17\n"
+                          "ANA;Mitre 1;2000;Rosario;Santa Fe;SANTA FE\n")
+            << QStringList{"Edit11=ANA",     "Edit21=ANA",     "Edit10=Mitre 1", "Edit20=Mitre 1",
+                           "Edit9=2000",     "Edit19=2000",    "Edit8=Rosario",  "Edit18=Rosario",
+                           "Edit7=Santa Fe", "Edit17=SANTA FE"}
+            << "";
+        QTest::newRow("telegram: the employer's line of business and postal code")
+            << int(DocumentKind::Telegrama)
+            << QByteArray("Empleador;Domicilio;Localidad;Provincia\nACME SA;Ruta 3;Tandil;Bs As\n")
+            << QStringList{"Edit2=ACME SA", "Edit7=Ruta 3", "Edit9=Tandil", "Edit10=Bs As"}
+            << "Ninguna columna llena: Destinatario · Ramo o actividad principal, Destinatario · "
+               "Cód. postal. Quedan vacíos en cada carta.";
+    }
+    void theRecipientIsTheRowsAlone() {
+        QFETCH(int, kind);
+        QFETCH(QByteArray, data);
+        QFETCH(QStringList, filled);
+        QFETCH(QString, unfilled);
+        // The recipient's boxes on the forms: the employer's on the telegram, the right-hand
+        // block and its lower copy on a carta.
+        const QStringList recipientFields =
+            DocumentKind(kind) == DocumentKind::Telegrama
+                ? QStringList{"Edit2", "Edit4", "Edit7", "Edit13", "Edit9", "Edit10"}
+                : QStringList{"Edit7",  "Edit8",  "Edit9",  "Edit10", "Edit11",
+                              "Edit17", "Edit18", "Edit19", "Edit20", "Edit21"};
+        Document letter{DocumentKind(kind)};
+        for (const QString& field : letter.fieldOrder())
+            if (field != kDateFieldName)
+                letter.setText(field, "guardado " + field);
+        const csv::Table table = csv::read(data);
+        const auto columns = merge::matchColumns(DocumentKind(kind), table.header);
+        QStringList warnings;
+        const auto merged = merge::fill(letter, table, table.rows.first(), columns, warnings);
+        QMap<QString, QString> expected;
+        for (const QString& pair : filled)
+            expected.insert(pair.section('=', 0, 0), pair.section('=', 1));
+        for (const QString& field : letter.fieldOrder()) {
+            if (field == kDateFieldName)
+                continue;
+            const QString want = expected.contains(field)          ? expected.value(field)
+                                 : recipientFields.contains(field) ? QString()
+                                                                   : "guardado " + field;
+            QVERIFY2(merged->text(field) == want,
+                     qPrintable(field + ": " + merged->text(field) + " instead of " + want));
+        }
+        QCOMPARE(merge::unfilledNotice(DocumentKind(kind), columns), unfilled);
+    }
+
+    // A row makes no letter when blank, or without the recipient's name, or without the
+    // address or locality a column gives the others; a field no column fills is no row's
+    // fault (it is said once for all).
+    void rowProblems_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QString>("problem");
+        const int carta = int(DocumentKind::CartaDocumentoCA);
+        const QByteArray header = "Destinatario;Domicilio;Localidad;Nota\n";
+        QTest::newRow("complete") << carta << header + "ANA;Mitre 1;Rosario;x\n"
+                                  << "";
+        QTest::newRow("blank") << carta << header + " ;;;\n"
+                               << "fila vacía";
+        QTest::newRow("no name") << carta << header + ";Mitre 1;Rosario;x\n"
+                                 << "sin destinatario";
+        QTest::newRow("no address") << carta << header + "ANA; ;Rosario;x\n"
+                                    << "sin domicilio";
+        QTest::newRow("no locality") << carta << header + "ANA;Mitre 1;;x\n"
+                                     << "sin localidad";
+        QTest::newRow("nothing but a note") << carta << header + ";;;x\n"
+                                            << "sin destinatario, sin domicilio, sin localidad";
+        QTest::newRow("no address column")
+            << carta << QByteArray("Destinatario;Localidad\nANA;Rosario\n") << "";
+        QTest::newRow("telegram without the employer's address")
+            << int(DocumentKind::Telegrama) << QByteArray("Empleador;Domicilio\nACME;\n")
+            << "sin domicilio";
+    }
+    void rowProblems() {
+        QFETCH(int, kind);
+        QFETCH(QByteArray, data);
+        QFETCH(QString, problem);
+        // The letter's saved recipient never stands in for the row's.
+        Document letter{DocumentKind(kind)};
+        const bool telegram = DocumentKind(kind) == DocumentKind::Telegrama;
+        letter.setText(telegram ? "Edit2" : "Edit11", "JUAN PEREZ");
+        letter.setText(telegram ? "Edit7" : "Edit10", "Sarmiento 5");
+        letter.setText(telegram ? "Edit9" : "Edit8", "Ushuaia");
+        const csv::Table table = csv::read(data);
+        const auto columns = merge::matchColumns(DocumentKind(kind), table.header);
+        QStringList warnings;
+        const auto merged = merge::fill(letter, table, table.rows.first(), columns, warnings);
+        QCOMPARE(merge::rowProblem(table.rows.first(), *merged, columns), problem);
+    }
+
+    // A body that names the recipient saved in the letter would name that one person on
+    // every letter: said, with the placeholder of the column that fills the name.
+    void aBodyNamingItsRecipientIsWarnedOf_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<QString>("warning");
+        const int carta = int(DocumentKind::CartaDocumentoOCA);
+        const QString said = "El texto nombra a «%1», el destinatario guardado en la carta: "
+                             "todas las cartas nombrarían a la misma persona. Escriba en su "
+                             "lugar %2.";
+        QTest::newRow("other case and accents")
+            << carta << "Juan Pérez"
+            << "Intimo a JUAN PEREZ a presentarse."
+            << "Apellido y Nombre;Domicilio" << said.arg("Juan Pérez", "{{Apellido y Nombre}}");
+        QTest::newRow("the telegram's employer, with punctuation")
+            << int(DocumentKind::Telegrama) << "ACME S.A."
+            << "Intimo a Acme s.a., con domicilio"
+            << "Empleador" << said.arg("ACME S.A.", "{{Empleador}}");
+        QTest::newRow("no column fills the name")
+            << carta << "ANA"
+            << "Sra. Ana:"
+            << "Nota" << said.arg("ANA", "{{…}} con el encabezado de la columna del destinatario");
+        QTest::newRow("part of a word only") << carta << "ANA"
+                                             << "Al analizar a ANALIA"
+                                             << "Destinatario"
+                                             << "";
+        QTest::newRow("in a placeholder only") << carta << "Ana"
+                                               << "Sra. {{ANA}}:"
+                                               << "ANA"
+                                               << "";
+        QTest::newRow("no saved recipient") << carta << " "
+                                            << "Sra. Ana:"
+                                            << "Destinatario"
+                                            << "";
+    }
+    void aBodyNamingItsRecipientIsWarnedOf() {
+        QFETCH(int, kind);
+        QFETCH(QString, saved);
+        QFETCH(QString, body);
+        QFETCH(QString, header);
+        QFETCH(QString, warning);
+        Document letter{DocumentKind(kind)};
+        letter.setText(DocumentKind(kind) == DocumentKind::Telegrama ? "Edit2" : "Edit11", saved);
+        QTextCursor(letter.body()).insertText(body);
+        const auto columns = merge::matchColumns(DocumentKind(kind), header.split(';'));
+        QCOMPARE(merge::namesItsRecipient(letter, columns), warning);
     }
 
     // "{{Nombre}}" takes the row's value in the placeholder's format; the text around keeps
