@@ -7,7 +7,9 @@
 #include "FormKeys.h"
 
 #include <QPrinterInfo>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -132,6 +134,25 @@ QString usageLines(const FaceInfo& face) {
     return text;
 }
 
+// Writes `text` to standard output; a failed write (a full disk, a closed pipe) is a failure
+// of the face, said on stderr.
+int printOut(const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size()) ||
+        std::fflush(stdout) != 0) {
+        printError(QStringLiteral("No se pudo escribir en la salida estándar: %1.")
+                       .arg(QString::fromLocal8Bit(std::strerror(errno))));
+        return int(ExitCode::Failed);
+    }
+    return int(ExitCode::Done);
+}
+
+// An argument as a message quotes it: at most its first 80 characters.
+QString quoted(const QString& argument) {
+    constexpr qsizetype kLongest = 80;
+    return argument.size() <= kLongest ? argument : argument.left(kLongest) + QStringLiteral("…");
+}
+
 } // namespace
 
 StartMode startModeOf(const QStringList& arguments) {
@@ -142,6 +163,9 @@ StartMode startModeOf(const QStringList& arguments) {
         for (const char* name : face.naming)
             if (first == QLatin1String("--") + QLatin1String(name))
                 return face.mode;
+    // "--exportpdf x.pdf carta.frd" is a mistyped option, never a document's name.
+    if (first.startsWith(QLatin1String("--")))
+        return StartMode::UnknownOption;
     return StartMode::Window;
 }
 
@@ -226,15 +250,19 @@ QString Invocation::value(const char* option) const {
 }
 
 int runCommandLine(StartMode mode, const QStringList& arguments) {
+    if (mode == StartMode::UnknownOption) {
+        printError(QStringLiteral("Opción desconocida: %1\nUso: %2 [ARCHIVO.frt|ARCHIVO.frd]\n"
+                                  "%2 --help muestra todas las opciones.")
+                       .arg(quoted(arguments.value(0)), kProgram));
+        return int(ExitCode::Usage);
+    }
     try {
         const Invocation invocation(mode, arguments);
         switch (mode) {
         case StartMode::Help:
-            std::fputs(usageText().toUtf8().constData(), stdout);
-            return int(ExitCode::Done);
+            return printOut(usageText());
         case StartMode::Version:
-            std::fputs((versionText() + QLatin1Char('\n')).toUtf8().constData(), stdout);
-            return int(ExitCode::Done);
+            return printOut(versionText() + QLatin1Char('\n'));
         case StartMode::Inspect:
             return runInspect(invocation);
         case StartMode::Export:
@@ -249,6 +277,7 @@ int runCommandLine(StartMode mode, const QStringList& arguments) {
             return runImportPositions(invocation);
         case StartMode::Window:
         case StartMode::Screenshot:
+        case StartMode::UnknownOption:
             break;
         }
         return int(ExitCode::Usage);

@@ -15,7 +15,8 @@ enum class StartMode {
     ImportPositions,
     Export, // --export-pdf, --export-png
     Print,
-    Merge, // --merge
+    Merge,         // --merge
+    UnknownOption, // a first argument that starts with "--" and is no option: a usage error
 };
 StartMode startModeOf(const QStringList& arguments); // arguments without the program's name
 

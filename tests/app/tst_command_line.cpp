@@ -6,6 +6,7 @@
 #include "RunProgram.h"
 
 #include <QLabel>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -46,7 +47,9 @@ private slots:
         QTest::newRow("import after the document")
             << QStringList{"CARTA.FRD", "--import-positions", "x.json"} << StartMode::Window;
         QTest::newRow("other letter case")
-            << QStringList{"--Export-Positions", "x.json"} << StartMode::Window;
+            << QStringList{"--Export-Positions", "x.json"} << StartMode::UnknownOption;
+        QTest::newRow("a mistyped option")
+            << QStringList{"--exportpdf", "x.pdf", "carta.frd"} << StartMode::UnknownOption;
         QTest::newRow("one dash") << QStringList{"-export-pdf", "o.pdf"} << StartMode::Window;
     }
     void startModeComesFromTheFirstArgument() {
@@ -149,6 +152,64 @@ private slots:
         QCOMPARE(run.out, QByteArray());
         QCOMPARE(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList());
+    }
+
+    // A first argument that looks like an option and is none is a usage error, never a
+    // document's name: no window opens (there may be no display), nothing is written.
+    void aMistypedOptionIsAUsageError_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("--exportpdf") << QStringList{"--exportpdf", "x.pdf", "carta.frd"}
+                                     << "Opción desconocida: --exportpdf";
+        QTest::newRow("a long one")
+            << QStringList{"--" + QString(200, QLatin1Char('x'))}
+            << "Opción desconocida: --" + QString(78, QLatin1Char('x')) + "…\n";
+    }
+    void aMistypedOptionIsAUsageError() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        QTemporaryDir config, work;
+        QVERIFY(QDir::setCurrent(work.path()));
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", config.path());
+        env.remove("QT_QPA_PLATFORM");
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        process.setProcessEnvironment(env);
+        process.start(APP_PATH, arguments);
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 2);
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QVERIFY2(err.contains(message), qPrintable(err));
+        QVERIFY2(err.contains("Uso: correo-veldoran "), qPrintable(err));
+        QVERIFY2(err.contains("--help"), qPrintable(err));
+        QCOMPARE(process.readAllStandardOutput(), QByteArray());
+        QCOMPARE(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList());
+    }
+
+    // --help and --version whose output cannot be written fail, and say why.
+    void outputThatCannotBeWrittenFails_data() {
+        QTest::addColumn<QString>("option");
+        QTest::newRow("--help") << "--help";
+        QTest::newRow("--version") << "--version";
+    }
+    void outputThatCannotBeWrittenFails() {
+        QFETCH(QString, option);
+        QTemporaryDir config;
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", config.path());
+        process.setProcessEnvironment(env);
+        process.setStandardOutputFile("/dev/full");
+        process.start(APP_PATH, {option});
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 1);
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QVERIFY2(err.contains("No se pudo escribir en la salida estándar"), qPrintable(err));
     }
 };
 
