@@ -389,8 +389,10 @@ private slots:
                  QColor("#E6959B"));
         pictureRow(andreani, "Picture3", 6, "1.50 127.00 200.00 111.00",
                    "unscaled, top-left, 807x600");
+        memoRow(andreani, "Memo22", 8, 1, "8.00 96.00 25.00 4.00", "", "Arial Narrow 11 regular",
+                none, red, "REMITENTE");
         memoRow(andreani, "Memo18", 12, 1, "8.00 115.00 25.00 4.00", "", "Arial Narrow 11 regular",
-                none, red, "CÖDIGO POSTAL");
+                none, red, "CÓDIGO POSTAL");
         memoRow(andreani, "RemProvinciaT", 22, 0, "63.97 45.00 37.60 3.00", "", "Arial 9 regular",
                 none, black, "");
         bodyRow(andreani, 23, "4.00 130.00 192.00 104.00");
@@ -398,6 +400,8 @@ private slots:
                 "Arial 11 regular", none, black, "");
         memoRow(andreani, "Memo1", 39, 1, "90.50 10.00 28.00 5.00", "", "Arial 13 bold", none, pink,
                 "DOCUMENTO");
+        memoRow(andreani, "Memo11", 49, 1, "8.00 22.00 25.00 4.00", "", "Arial Narrow 11 regular",
+                none, red, "REMITENTE");
         lineRow(andreani, "Line15", 50, "-3.53 74.00 190.00 0.00", "horizontal", pink);
         memoRow(andreani, "Memo23", 51, 1, "104.50 22.00 5.00 30.00", "centred, rotated 90",
                 "Arial 13 bold", none, pink, "DESTINATARIO");
