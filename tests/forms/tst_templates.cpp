@@ -347,12 +347,16 @@ private slots:
         shapeRow(correo, "Shape1", 1, 1, "108.00 35.65 84.00 28.00", "rectangle", none, navy);
         pictureRow(correo, "Picture1", 2, "26.00 17.00 43.37 15.45", "unscaled, centred, 300x168");
         lineRow(correo, "Line9", 3, "169.00 53.65 0.00 10.00", "vertical", black);
-        memoRow(correo, "Memo7", 13, 1, "109.50 36.00 25.00 4.00", "", "Arial Narrow 11 regular",
+        memoRow(correo, "Memo7", 13, 1, "109.50 36.00 25.00 4.00", "", "Arial Narrow 9 regular",
                 none, navy, "DESTINATARIO");
         memoRow(correo, "Memo1", 19, 1, "24.50 31.00 167.50 5.00", "", "Arial 13 bold", navy, white,
                 "      A.R. CARTA DOCUMENTO");
         pictureRow(correo, "Picture3", 20, "17.00 157.00 182.00 123.00", "scaled to fit, 900x578");
         gradientRow(correo, "Gradient2", 21, "108.30 129.35 84.00 28.00", peach);
+        memoRow(correo, "Memo22", 27, 1, "25.00 129.05 25.00 4.00", "", "Arial Narrow 9 regular",
+                none, navy, "REMITENTE");
+        memoRow(correo, "Memo18", 31, 1, "25.00 147.05 25.00 4.00", "", "Arial Narrow 9 regular",
+                none, navy, "CÓDIGO POSTAL");
         memoRow(correo, "RemCodigoT", 39, 0, "25.00 57.50 29.60 3.00", "", "Arial 9 regular", none,
                 black, "");
         bodyRow(correo, 42, "18.00 159.00 170.00 89.00");
