@@ -278,7 +278,7 @@ private slots:
                                 << "269.00" << 67 << 20;
         QTest::newRow("oca") << DocumentKind::CartaDocumentoOCA << "frxRPTCDOCA"
                              << "0.00"
-                             << "266.00" << 36 << 20;
+                             << "266.00" << 60 << 20;
         QTest::newRow("andreani") << DocumentKind::CartaDocumentoAndreani << "frxRPTCDAndreani"
                                   << "10.00"
                                   << "266.00" << 58 << 20;
@@ -383,10 +383,16 @@ private slots:
         memoRow(oca, "Memo6", 31, 1, "22.00 87.53 29.00 4.00", "", "Arial Black 12 bold", purple,
                 white, "DOCUMENTO");
         pictureRow(oca, "Picture1", 33, "9.00 0.97 32.37 9.45", "unscaled, centred, 128x128");
-        memoRow(oca, "Memo1", 34, 1, "59.00 2.21 44.00 4.00", "centred", "Arial 13 bold", purple,
+        memoRow(oca, "Memo1", 34, 1, "59.00 2.00 44.00 4.00", "centred", "Arial 13 bold", purple,
                 white, "ACUSE DE RECIBO");
-        memoRow(oca, "Memo23", 35, 1, "42.00 6.00 78.00 5.00", "centred", "Arial Black 16 bold",
+        memoRow(oca, "Memo23", 35, 1, "46.00 6.00 70.00 5.00", "centred", "Arial Black 16 bold",
                 purple, white, "CARTA DOCUMENTO OCA");
+        memoRow(oca, "Memo7", 36, 1, "8.30 15.00 3.70 30.00", "centred, rotated 90",
+                "Arial Narrow 11 bold", none, purple, "REMITENTE");
+        memoRow(oca, "Memo14", 43, 1, "115.00 16.90 30.00 3.00", "", "Arial Narrow 9 regular", none,
+                purple, "DESTINATARIO");
+        memoRow(oca, "Memo29", 57, 1, "115.00 114.30 30.00 3.00", "", "Arial Narrow 9 regular",
+                none, purple, "CÓDIGO POSTAL");
 
         gradientRow(andreani, "Gradient2", 0, "1.47 77.00 194.00 51.00", red);
         shapeRow(andreani, "Shape4", 1, 0, "2.47 96.00 102.00 30.00", "rectangle", pink,
