@@ -575,6 +575,74 @@ private slots:
                        QRectF(picture->Left, form.bandHeight + 2, picture->Width, 12)));
     }
 
+    // A carrier's logo shows only the middle of its picture (unscaled, centred on its box):
+    // the mark stands whole inside that part, so the edges of what shows are the plain field
+    // the mark is drawn on, all of one colour.
+    void logosShowWhole_data() {
+        QTest::addColumn<DocumentKind>("form");
+        QTest::addColumn<QString>("picture");
+        const auto correo = DocumentKind::CartaDocumentoCA, oca = DocumentKind::CartaDocumentoOCA,
+                   andreani = DocumentKind::CartaDocumentoAndreani;
+        QTest::newRow("correo upper") << correo << "Picture1";
+        QTest::newRow("correo lower") << correo << "Picture2";
+        QTest::newRow("oca upper") << oca << "Picture1";
+        QTest::newRow("oca lower") << oca << "Picture2";
+        QTest::newRow("andreani upper") << andreani << "Picture1";
+        QTest::newRow("andreani lower") << andreani << "Picture2";
+    }
+    void logosShowWhole() {
+        QFETCH(DocumentKind, form);
+        QFETCH(QString, picture);
+        FormTemplate page = FormTemplate::forKind(form);
+        for (FormObject& o : page.objects())
+            o.visible = o.Name == picture;
+        const FormObject* logo = page.find(picture);
+        QVERIFY(logo);
+        constexpr int dpi = 300;
+        const QImage image = FormRenderer::renderImage(page, dpi);
+        const double scale = dpi / units::kPerInch;
+        // What shows: the box and the picture centred on it, one pixel a unit; its outermost
+        // whole pixels on the page, one in from where it meets the paper.
+        const QRectF box(logo->Left, logo->Top, logo->Width, logo->Height);
+        QRectF shown(QPointF(), QSizeF(QImageReader(logo->image).size()));
+        shown.moveCenter(box.center());
+        shown = shown.intersected(box);
+        const int left = int(std::ceil(shown.left() * scale)) + 1;
+        const int top = int(std::ceil(shown.top() * scale)) + 1;
+        const int right = int(shown.right() * scale) - 2;
+        const int bottom = int(shown.bottom() * scale) - 2;
+        const QColor field = image.pixelColor(left, top);
+        const auto plain = [&](int x, int y) {
+            const QColor c = image.pixelColor(x, y);
+            return qAbs(c.red() - field.red()) < 24 && qAbs(c.green() - field.green()) < 24 &&
+                   qAbs(c.blue() - field.blue()) < 24;
+        };
+        QStringList marked;
+        for (int x = left; x <= right; ++x) {
+            if (!plain(x, top))
+                marked << QString("top at %1 mm").arg(x / scale / units::kPerMillimetre, 0, 'f', 1);
+            if (!plain(x, bottom))
+                marked
+                    << QString("bottom at %1 mm").arg(x / scale / units::kPerMillimetre, 0, 'f', 1);
+        }
+        for (int y = top; y <= bottom; ++y) {
+            if (!plain(left, y))
+                marked
+                    << QString("left at %1 mm").arg(y / scale / units::kPerMillimetre, 0, 'f', 1);
+            if (!plain(right, y))
+                marked
+                    << QString("right at %1 mm").arg(y / scale / units::kPerMillimetre, 0, 'f', 1);
+        }
+        marked.removeDuplicates();
+        QVERIFY2(marked.isEmpty(), qPrintable("the mark is cut: " + marked.mid(0, 8).join(", ")));
+        // And the mark is there, inside.
+        bool drawn = false;
+        for (int y = top; y <= bottom && !drawn; ++y)
+            for (int x = left; x <= right && !drawn; ++x)
+                drawn = !plain(x, y);
+        QVERIFY(drawn);
+    }
+
     void lineStartingOffTheSheetIsDrawnOnIt() {
         const FormTemplate form = FormTemplate::forKind(DocumentKind::CartaDocumentoAndreani);
         const FormObject* line = form.find(u"Line15");
