@@ -14,3 +14,9 @@ inline void setUpFormPrinter(QPrinter& printer, const QString& docName) {
     printer.setCopyCount(1);
     printer.setDocName(docName);
 }
+
+// Every form stands portrait: whatever a dialog chose, the page is painted and sent to the
+// printer that way. Called before the painter begins.
+inline void keepPortrait(QPrinter& printer) {
+    printer.setPageOrientation(QPageLayout::Portrait);
+}

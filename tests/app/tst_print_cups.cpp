@@ -19,6 +19,8 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QTimer>
 #include <memory>
 #include <poppler-qt6.h>
@@ -122,6 +124,35 @@ void comparePages(const QString& printedPath, const QString& expectedPath) {
                                 .arg(should.x())
                                 .arg(should.y())));
     }
+}
+
+// One of the preview's own toolbar buttons, by Qt's English name in whatever language it shows.
+QAction* previewAction(QPrintPreviewDialog& preview, const char* name) {
+    const QString text = QCoreApplication::translate("QPrintPreviewDialog", name);
+    for (QAction* action : preview.findChildren<QAction*>())
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
+
+// The modal dialog open now.
+QDialog* openDialog() {
+    return qobject_cast<QDialog*>(QApplication::activeModalWidget());
+}
+
+// Clicks "Apaisado" in the page set-up `dialog` shows (on its tab, if it has tabs), as a user
+// would: a disabled choice takes no click. Whether the choice was offered.
+bool clickLandscape(QDialog& dialog) {
+    auto* landscape = dialog.findChild<QRadioButton*>("landscape");
+    if (!landscape)
+        return false;
+    if (auto* tabs = dialog.findChild<QTabWidget*>())
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->widget(i)->isAncestorOf(landscape))
+                tabs->setCurrentIndex(i);
+    // On its round mark, at the left: the button may stand wider than its mark and words.
+    QTest::mouseClick(landscape, Qt::LeftButton, {}, QPoint(6, landscape->height() / 2));
+    return landscape->isEnabled();
 }
 
 Run runWithCups(const QStringList& args, const QString& configHome) {
@@ -288,6 +319,92 @@ private slots:
         program.prompter.fileToGive = exported;
         program.run("ActExportPDF");
         comparePages(printed, exported);
+    }
+
+    // Every form is a portrait A4 sheet: "Apaisado" in the preview's toolbar, in its page
+    // set-up or in the printer's properties of the print dialog is not offered, and a printer
+    // turned by any other way is turned back; the queue's PDF is a portrait A4 page (595 x 842
+    // points) with the typed data where the export puts it.
+    void previewPrintsPortraitWhateverIsChosen_data() {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("preview's Apaisado") << "preview";
+        QTest::newRow("page set-up") << "page setup";
+        QTest::newRow("printer's properties") << "properties";
+        QTest::newRow("printer turned") << "printer";
+    }
+    void previewPrintsPortraitWhateverIsChosen() {
+        QFETCH(QString, where);
+        QTemporaryDir dir;
+        Program program;
+        program.start();
+        program.run("ActCartaDocumento");
+        QTest::keyClicks(program.main->FrameDocumento1->field("Edit2"), "PEREZJUAN");
+        QStringList offered; // where "Apaisado" could be chosen
+        bool printed = false;
+        program.prompter.onModal = [&](QDialog& dialog) {
+            auto* preview = qobject_cast<QPrintPreviewDialog*>(&dialog);
+            QVERIFY(preview);
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            if (where == "preview") {
+                QAction* landscape = previewAction(*preview, "Landscape");
+                QVERIFY(landscape);
+                if (landscape->isVisible() && landscape->isEnabled())
+                    offered << "preview";
+                landscape->trigger();
+            } else if (where == "page setup") {
+                QAction* pageSetup = previewAction(*preview, "Page setup");
+                QVERIFY(pageSetup);
+                QTimer::singleShot(0, [&] {
+                    QDialog* setup = openDialog();
+                    QVERIFY(setup && setup != &dialog);
+                    if (clickLandscape(*setup))
+                        offered << "page setup";
+                    setup->accept();
+                });
+                pageSetup->trigger();
+            } else if (where == "printer") {
+                preview->printer()->setPageOrientation(QPageLayout::Landscape);
+            }
+            // The print dialog, and in it the printer's properties when asked.
+            QTimer::singleShot(0, [&] {
+                auto* ask = qobject_cast<QPrintDialog*>(openDialog());
+                QVERIFY(ask);
+                if (where == "properties") {
+                    auto* properties = ask->findChild<QPushButton*>("properties");
+                    QVERIFY(properties && properties->isEnabled());
+                    QTimer::singleShot(0, [&] {
+                        QDialog* open = openDialog();
+                        QVERIFY(open && open != ask);
+                        if (clickLandscape(*open))
+                            offered << "properties";
+                        open->accept();
+                    });
+                    QTest::mouseClick(properties, Qt::LeftButton);
+                }
+                ask->accept();
+                printed = true;
+            });
+            QAction* print = previewAction(*preview, "Print");
+            QVERIFY(print);
+            print->trigger();
+            dialog.close();
+        };
+        const QStringList before = printedSoFar();
+        program.run("ActImprimirSinFondo");
+        QVERIFY(printed);
+        const QString queued = waitForPrintedPdf(before);
+        QVERIFY2(!queued.isEmpty(), "the queue wrote no PDF");
+
+        const QString exported = dir.filePath("exportado.pdf");
+        program.prompter.onModal = [](QDialog& dialog) {
+            dialog.show();
+            QTest::mouseClick(dialog.findChild<QPushButton*>("BtnAceptar"), Qt::LeftButton);
+        };
+        program.prompter.fileToGive = exported;
+        program.run("ActExportPDF");
+        comparePages(queued, exported);
+        QCOMPARE(offered, QStringList());
     }
 };
 

@@ -278,7 +278,7 @@ private slots:
                                 << "269.00" << 67 << 20;
         QTest::newRow("oca") << DocumentKind::CartaDocumentoOCA << "frxRPTCDOCA"
                              << "0.00"
-                             << "266.00" << 36 << 20;
+                             << "266.00" << 60 << 20;
         QTest::newRow("andreani") << DocumentKind::CartaDocumentoAndreani << "frxRPTCDAndreani"
                                   << "10.00"
                                   << "266.00" << 58 << 20;
@@ -347,12 +347,16 @@ private slots:
         shapeRow(correo, "Shape1", 1, 1, "108.00 35.65 84.00 28.00", "rectangle", none, navy);
         pictureRow(correo, "Picture1", 2, "26.00 17.00 43.37 15.45", "unscaled, centred, 300x168");
         lineRow(correo, "Line9", 3, "169.00 53.65 0.00 10.00", "vertical", black);
-        memoRow(correo, "Memo7", 13, 1, "109.50 36.00 25.00 4.00", "", "Arial Narrow 11 regular",
+        memoRow(correo, "Memo7", 13, 1, "109.50 36.00 25.00 4.00", "", "Arial Narrow 9 regular",
                 none, navy, "DESTINATARIO");
         memoRow(correo, "Memo1", 19, 1, "24.50 31.00 167.50 5.00", "", "Arial 13 bold", navy, white,
                 "      A.R. CARTA DOCUMENTO");
         pictureRow(correo, "Picture3", 20, "17.00 157.00 182.00 123.00", "scaled to fit, 900x578");
         gradientRow(correo, "Gradient2", 21, "108.30 129.35 84.00 28.00", peach);
+        memoRow(correo, "Memo22", 27, 1, "25.00 129.05 25.00 4.00", "", "Arial Narrow 9 regular",
+                none, navy, "REMITENTE");
+        memoRow(correo, "Memo18", 31, 1, "25.00 147.05 25.00 4.00", "", "Arial Narrow 9 regular",
+                none, navy, "CÓDIGO POSTAL");
         memoRow(correo, "RemCodigoT", 39, 0, "25.00 57.50 29.60 3.00", "", "Arial 9 regular", none,
                 black, "");
         bodyRow(correo, 42, "18.00 159.00 170.00 89.00");
@@ -379,18 +383,26 @@ private slots:
         memoRow(oca, "Memo6", 31, 1, "22.00 87.53 29.00 4.00", "", "Arial Black 12 bold", purple,
                 white, "DOCUMENTO");
         pictureRow(oca, "Picture1", 33, "9.00 0.97 32.37 9.45", "unscaled, centred, 128x128");
-        memoRow(oca, "Memo1", 34, 1, "59.00 2.21 44.00 4.00", "centred", "Arial 13 bold", purple,
+        memoRow(oca, "Memo1", 34, 1, "59.00 2.00 44.00 4.00", "centred", "Arial 13 bold", purple,
                 white, "ACUSE DE RECIBO");
-        memoRow(oca, "Memo23", 35, 1, "42.00 6.00 78.00 5.00", "centred", "Arial Black 16 bold",
+        memoRow(oca, "Memo23", 35, 1, "46.00 6.00 70.00 5.00", "centred", "Arial Black 16 bold",
                 purple, white, "CARTA DOCUMENTO OCA");
+        memoRow(oca, "Memo7", 36, 1, "8.30 15.00 3.70 30.00", "centred, rotated 90",
+                "Arial Narrow 11 bold", none, purple, "REMITENTE");
+        memoRow(oca, "Memo14", 43, 1, "115.00 16.90 30.00 3.00", "", "Arial Narrow 9 regular", none,
+                purple, "DESTINATARIO");
+        memoRow(oca, "Memo29", 57, 1, "115.00 114.30 30.00 3.00", "", "Arial Narrow 9 regular",
+                none, purple, "CÓDIGO POSTAL");
 
         gradientRow(andreani, "Gradient2", 0, "1.47 77.00 194.00 51.00", red);
         shapeRow(andreani, "Shape4", 1, 0, "2.47 96.00 102.00 30.00", "rectangle", pink,
                  QColor("#E6959B"));
         pictureRow(andreani, "Picture3", 6, "1.50 127.00 200.00 111.00",
                    "unscaled, top-left, 807x600");
+        memoRow(andreani, "Memo22", 8, 1, "8.00 96.00 25.00 4.00", "", "Arial Narrow 11 regular",
+                none, red, "REMITENTE");
         memoRow(andreani, "Memo18", 12, 1, "8.00 115.00 25.00 4.00", "", "Arial Narrow 11 regular",
-                none, red, "CÖDIGO POSTAL");
+                none, red, "CÓDIGO POSTAL");
         memoRow(andreani, "RemProvinciaT", 22, 0, "63.97 45.00 37.60 3.00", "", "Arial 9 regular",
                 none, black, "");
         bodyRow(andreani, 23, "4.00 130.00 192.00 104.00");
@@ -398,6 +410,8 @@ private slots:
                 "Arial 11 regular", none, black, "");
         memoRow(andreani, "Memo1", 39, 1, "90.50 10.00 28.00 5.00", "", "Arial 13 bold", none, pink,
                 "DOCUMENTO");
+        memoRow(andreani, "Memo11", 49, 1, "8.00 22.00 25.00 4.00", "", "Arial Narrow 11 regular",
+                none, red, "REMITENTE");
         lineRow(andreani, "Line15", 50, "-3.53 74.00 190.00 0.00", "horizontal", pink);
         memoRow(andreani, "Memo23", 51, 1, "104.50 22.00 5.00 30.00", "centred, rotated 90",
                 "Arial 13 bold", none, pink, "DESTINATARIO");
@@ -559,6 +573,74 @@ private slots:
         form.MuestraFondo(false);
         QVERIFY(!inkIn(FormRenderer::renderImage(form, kDpi),
                        QRectF(picture->Left, form.bandHeight + 2, picture->Width, 12)));
+    }
+
+    // A carrier's logo shows only the middle of its picture (unscaled, centred on its box):
+    // the mark stands whole inside that part, so the edges of what shows are the plain field
+    // the mark is drawn on, all of one colour.
+    void logosShowWhole_data() {
+        QTest::addColumn<DocumentKind>("form");
+        QTest::addColumn<QString>("picture");
+        const auto correo = DocumentKind::CartaDocumentoCA, oca = DocumentKind::CartaDocumentoOCA,
+                   andreani = DocumentKind::CartaDocumentoAndreani;
+        QTest::newRow("correo upper") << correo << "Picture1";
+        QTest::newRow("correo lower") << correo << "Picture2";
+        QTest::newRow("oca upper") << oca << "Picture1";
+        QTest::newRow("oca lower") << oca << "Picture2";
+        QTest::newRow("andreani upper") << andreani << "Picture1";
+        QTest::newRow("andreani lower") << andreani << "Picture2";
+    }
+    void logosShowWhole() {
+        QFETCH(DocumentKind, form);
+        QFETCH(QString, picture);
+        FormTemplate page = FormTemplate::forKind(form);
+        for (FormObject& o : page.objects())
+            o.visible = o.Name == picture;
+        const FormObject* logo = page.find(picture);
+        QVERIFY(logo);
+        constexpr int dpi = 300;
+        const QImage image = FormRenderer::renderImage(page, dpi);
+        const double scale = dpi / units::kPerInch;
+        // What shows: the box and the picture centred on it, one pixel a unit; its outermost
+        // whole pixels on the page, one in from where it meets the paper.
+        const QRectF box(logo->Left, logo->Top, logo->Width, logo->Height);
+        QRectF shown(QPointF(), QSizeF(QImageReader(logo->image).size()));
+        shown.moveCenter(box.center());
+        shown = shown.intersected(box);
+        const int left = int(std::ceil(shown.left() * scale)) + 1;
+        const int top = int(std::ceil(shown.top() * scale)) + 1;
+        const int right = int(shown.right() * scale) - 2;
+        const int bottom = int(shown.bottom() * scale) - 2;
+        const QColor field = image.pixelColor(left, top);
+        const auto plain = [&](int x, int y) {
+            const QColor c = image.pixelColor(x, y);
+            return qAbs(c.red() - field.red()) < 24 && qAbs(c.green() - field.green()) < 24 &&
+                   qAbs(c.blue() - field.blue()) < 24;
+        };
+        QStringList marked;
+        for (int x = left; x <= right; ++x) {
+            if (!plain(x, top))
+                marked << QString("top at %1 mm").arg(x / scale / units::kPerMillimetre, 0, 'f', 1);
+            if (!plain(x, bottom))
+                marked
+                    << QString("bottom at %1 mm").arg(x / scale / units::kPerMillimetre, 0, 'f', 1);
+        }
+        for (int y = top; y <= bottom; ++y) {
+            if (!plain(left, y))
+                marked
+                    << QString("left at %1 mm").arg(y / scale / units::kPerMillimetre, 0, 'f', 1);
+            if (!plain(right, y))
+                marked
+                    << QString("right at %1 mm").arg(y / scale / units::kPerMillimetre, 0, 'f', 1);
+        }
+        marked.removeDuplicates();
+        QVERIFY2(marked.isEmpty(), qPrintable("the mark is cut: " + marked.mid(0, 8).join(", ")));
+        // And the mark is there, inside.
+        bool drawn = false;
+        for (int y = top; y <= bottom && !drawn; ++y)
+            for (int x = left; x <= right && !drawn; ++x)
+                drawn = !plain(x, y);
+        QVERIFY(drawn);
     }
 
     void lineStartingOffTheSheetIsDrawnOnIt() {

@@ -38,13 +38,24 @@ void correoArgentino(QPainter& p) {
     twoLines(p, Face::SansBold, "CORREO", "ARGENTINO", 116, 112, 84, 15, 7, postBlue);
 }
 
-// 128 x 128, shown as its middle band of 52 pixels (y 38..90).
+// The word "OCA" over a rule, as one block `cap` pixels high in its capitals centred on the
+// 128 x 128 square.
+void ocaWordAndRule(QPainter& p, qreal cap) {
+    const QPainterPath word = text(Face::RobotoBlack, "OCA", cap, 0.06);
+    const qreal gap = cap * 5 / 27;
+    const qreal rule = cap * 3 / 27;
+    const qreal baseline = 64 + (cap - gap - rule) / 2;
+    fill(p, onBaseline(word, 64, baseline), Qt::white);
+    const qreal w = word.boundingRect().width();
+    p.fillRect(QRectF(64 - w / 2, baseline + gap, w, rule), Qt::white);
+}
+
+// 128 x 128. The panel shows its middle band of 52 pixels (y 38..90), the printed form only a
+// middle strip of 122 x 35 (x 3..125, y 46..82): the block stands inside that strip, 5 pixels
+// clear of its edges (y 51..77).
 void oca(QPainter& p) {
     p.fillRect(QRectF(0, 0, 128, 128), ocaPurple);
-    const QPainterPath word = text(Face::RobotoBlack, "OCA", 27, 0.06);
-    fill(p, onBaseline(word, 64, 74), Qt::white);
-    const qreal w = word.boundingRect().width();
-    p.fillRect(QRectF(64 - w / 2, 79, w, 3), Qt::white);
+    ocaWordAndRule(p, 20);
 }
 
 // 229 x 57.
@@ -93,15 +104,7 @@ void welcomeCorreoArgentino(QPainter& p) {
 
 void welcomeOca(QPainter& p) {
     p.fillRect(square, ocaPurple);
-    const qreal cap = capHeightForWidth(Face::RobotoBlack, "OCA", 100, 44, 0.06);
-    const QPainterPath word = text(Face::RobotoBlack, "OCA", cap, 0.06);
-    // Word, gap and underline as one block centred on the square.
-    const qreal gap = cap * 5 / 27;
-    const qreal rule = cap * 3 / 27;
-    const qreal baseline = 64 + (cap - gap - rule) / 2;
-    fill(p, onBaseline(word, 64, baseline), Qt::white);
-    const qreal w = word.boundingRect().width();
-    p.fillRect(QRectF(64 - w / 2, baseline + gap, w, rule), Qt::white);
+    ocaWordAndRule(p, capHeightForWidth(Face::RobotoBlack, "OCA", 100, 44, 0.06));
 }
 
 void welcomeTelegram(QPainter& p) {
