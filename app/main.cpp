@@ -4,10 +4,12 @@
 #include "FirstPaintProbe.h"
 #include "MainFrm.h"
 #include "Screenshots.h"
+#include "SpellChecker.h"
 #include "Startup.h"
 
 #include <QApplication>
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 
 int main(int argc, char** argv) {
@@ -43,10 +45,20 @@ int main(int argc, char** argv) {
 
     // The main window, living until the end; it builds its dialogs and the panels of its
     // forms the first time each is needed, so that start-up makes only what is on screen.
-    QtPrompter prompter;
-    TfrmMain main(prompter);
-    main.setCommandLine(arguments);
-    FirstPaintProbe::watch(main);
-    main.show();
-    return app.exec();
+    int status = 0;
+    {
+        QtPrompter prompter;
+        TfrmMain main(prompter);
+        main.setCommandLine(arguments);
+        FirstPaintProbe::watch(main);
+        main.show();
+        status = app.exec();
+    }
+    // A quit right after start never waits for the spelling dictionary still being read: its
+    // thread ends with the process. Everything the program keeps was written when it was made.
+    if (SpellChecker::abandonedLoads() > 0) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }

@@ -10,6 +10,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QThread>
+#include <atomic>
 
 #include <hunspell.hxx>
 
@@ -96,11 +97,32 @@ SpellChecker::SpellChecker(const QString& userFolder, const QStringList& diction
         m_personalWords.insert(word);
 }
 
+namespace {
+
+// Threads still reading a dictionary whose checker is gone.
+std::atomic<int> g_abandonedLoads{0};
+
+} // namespace
+
 SpellChecker::~SpellChecker() {
-    if (m_loader) {
-        m_loader->wait();
+    if (!m_loader)
+        return;
+    if (m_loader->isFinished()) {
         delete m_loader;
+        return;
     }
+    // A quit right after start never waits for a large dictionary: the thread finishes on its
+    // own, into its own result, and then deletes itself.
+    disconnect(m_loader, nullptr, this, nullptr);
+    ++g_abandonedLoads;
+    connect(m_loader, &QThread::finished, m_loader, [loader = m_loader] {
+        --g_abandonedLoads;
+        loader->deleteLater();
+    });
+}
+
+int SpellChecker::abandonedLoads() {
+    return g_abandonedLoads;
 }
 
 QString SpellChecker::defaultUserFolder() {
@@ -129,8 +151,9 @@ void SpellChecker::startLoading() {
         return;
     const QByteArray aff = QFile::encodeName(m_affPath);
     const QByteArray dic = QFile::encodeName(m_dicPath);
-    m_loader = QThread::create([this, aff, dic] {
-        m_loaded = std::make_unique<Hunspell>(aff.constData(), dic.constData());
+    m_loaded = std::make_shared<Loaded>();
+    m_loader = QThread::create([loaded = m_loaded, aff, dic] {
+        loaded->hunspell = std::make_unique<Hunspell>(aff.constData(), dic.constData());
     });
     connect(m_loader, &QThread::finished, this, &SpellChecker::takeLoaded);
     m_loader->start(QThread::LowPriority);
@@ -145,9 +168,9 @@ void SpellChecker::waitUntilReady() {
 }
 
 void SpellChecker::takeLoaded() {
-    if (!m_loaded)
+    if (!m_loaded || !m_loaded->hunspell)
         return;
-    m_hunspell = std::move(m_loaded);
+    m_hunspell = std::move(m_loaded->hunspell);
     m_utf8 = QString::fromStdString(m_hunspell->get_dict_encoding())
                  .compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0;
     m_verdicts.clear();

@@ -48,6 +48,9 @@ public:
     bool isReady() const { return m_hunspell != nullptr; }
     // Blocks until the dictionary is read (for tests and benchmarks).
     void waitUntilReady();
+    // Dictionaries still being read for checkers already gone: reading one cannot be
+    // interrupted, and the program ends without waiting for it (see main()).
+    static int abandonedLoads();
 
     // The user's choice, remembered across runs; on by default.
     bool isEnabled() const { return m_enabled; }
@@ -95,7 +98,12 @@ private:
     QSet<QString> m_ignored;
     std::unique_ptr<Hunspell> m_hunspell;
     // Filled on the loading thread, taken over when it ends.
-    std::unique_ptr<Hunspell> m_loaded;
+    // What the reading thread makes, shared with it, so that a checker destroyed while its
+    // dictionary is still being read never waits for the thread.
+    struct Loaded {
+        std::unique_ptr<Hunspell> hunspell;
+    };
+    std::shared_ptr<Loaded> m_loaded;
     QThread* m_loader = nullptr;
     bool m_utf8 = true;
     mutable QHash<QString, bool> m_verdicts; // word → misspelt

@@ -257,6 +257,28 @@ private slots:
         QCOMPARE(flagged(checker, "la carta documento"), QStringList());
     }
 
+    // A checker destroyed while a large dictionary is still being read (a quit right after
+    // start) never waits for it: the reading thread finishes on its own and goes away.
+    void aCheckerGoneNeverWaitsForItsDictionary() {
+        QTemporaryDir user, dictionaries;
+        QVERIFY(QFile::link(kSystemDictionaries + "/es_AR.aff",
+                            QDir(dictionaries.path()).filePath("es_AR.aff")));
+        // A word list of some 25 MB, which takes Hunspell seconds to read.
+        constexpr int kWords = 2'000'000;
+        QByteArray words = QByteArray::number(kWords) + "\n";
+        words.reserve(kWords * 13);
+        for (int i = 0; i < kWords; ++i)
+            words += "palabra" + QByteArray::number(i) + "\n";
+        writePlain(QDir(dictionaries.path()).filePath("es_AR.dic"), words);
+        QCOMPARE(SpellChecker::abandonedLoads(), 0);
+        {
+            SpellChecker checker(user.path(), {dictionaries.path()});
+            checker.startLoading();
+        }
+        QCOMPARE(SpellChecker::abandonedLoads(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(SpellChecker::abandonedLoads(), 0, 300'000);
+    }
+
     // Tests and packaging point the program at other folders through the environment.
     void dictionaryFoldersFromTheEnvironment() {
         qputenv("CORREO_DICTIONARY_DIRS", "/a:/b/c");
