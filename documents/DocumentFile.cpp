@@ -7,6 +7,7 @@
 #include "SafeWrite.h"
 #include "Windows1252.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -28,10 +29,20 @@
 
 namespace {
 
-const QString kStreamReadError = QStringLiteral("Stream read error");
 const QString kStreamWriteError = QStringLiteral("Stream write error");
 const QString kFailedToSave = SafeWrite::kFailedToSave;
-const QString kFailedToLoad = QStringLiteral("Failed to Load Stream");
+
+// Bytes that are no document, whatever file they came from: the message says what is wrong
+// with them ("El documento está dañado: …"); loading a file names the file instead.
+class Damaged : public AppError {
+public:
+    explicit Damaged(const QString& reason)
+        : AppError(QStringLiteral("El documento está dañado: %1.").arg(reason)), m_reason(reason) {}
+    const QString& reason() const { return m_reason; }
+
+private:
+    QString m_reason;
+};
 
 QByteArray fieldList(const Document& doc) {
     const bool named = doc.kindInfo().fileVariant == FileVariant::Named;
@@ -117,7 +128,9 @@ QList<std::pair<QString, QString>> positionalFields(const Document& doc, const Q
     const QStringList& order = doc.fieldOrder();
     for (qsizetype i = 0; i < order.size(); ++i) {
         if (i >= lines.size())
-            throw AppError(QStringLiteral("List index out of bounds (%1)").arg(i));
+            throw Damaged(QStringLiteral("tiene %1 de los %2 campos de un telegrama")
+                              .arg(lines.size())
+                              .arg(order.size()));
         out.append({order.at(i), lines.at(i)});
     }
     return out;
@@ -223,17 +236,7 @@ std::unique_ptr<QTextDocument> readBody(const Document& doc, QByteArrayView body
         } catch (const rtf::RtfError&) {
         }
     }
-    throw AppError(kFailedToLoad);
-}
-
-QString cannotOpen(const QString& path, const QString& reason) {
-    return QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason);
-}
-
-// The reason as a sentence, for the message above: "El archivo no existe."
-QString whyNotOpened(const QString& path) {
-    const QString reason = readFailureReason(path);
-    return reason.left(1).toUpper() + reason.mid(1) + QLatin1Char('.');
+    throw Damaged(QStringLiteral("su cuerpo no es RTF ni texto"));
 }
 
 // "64 MB", "140,3 MB", or the exact count of bytes where tenths of a megabyte would hide the
@@ -285,30 +288,29 @@ void openRegularFile(QFile& file, const QString& path) {
 #ifdef Q_OS_UNIX
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        throw AppError(cannotOpen(path, whyNotOpened(path)));
+        throw FileRefused(path, readFailureReason(path));
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         const bool folder = S_ISDIR(info.st_mode);
         ::close(fd);
-        throw AppError(cannotOpen(path, folder ? QStringLiteral("Es una carpeta, no un documento.")
-                                               : QStringLiteral("No es un archivo común (es una "
-                                                                "tubería o un dispositivo).")));
+        throw FileRefused(path, folder ? QStringLiteral("es una carpeta, no un archivo")
+                                       : QStringLiteral("no es un archivo común (es una tubería "
+                                                        "o un dispositivo)"));
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        throw AppError(cannotOpen(path, whyNotOpened(path)));
+        throw FileRefused(path, readFailureReason(path));
     }
 #else
     const QFileInfo info(path);
     if (info.exists() && !info.isFile())
-        throw AppError(cannotOpen(path, info.isDir()
-                                            ? QStringLiteral("Es una carpeta, no un documento.")
-                                            : QStringLiteral("No es un archivo común.")));
+        throw FileRefused(path, info.isDir() ? QStringLiteral("es una carpeta, no un archivo")
+                                             : QStringLiteral("no es un archivo común"));
     file.setFileName(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw AppError(cannotOpen(path, whyNotOpened(path)));
+        throw FileRefused(path, readFailureReason(path));
 #endif
 }
 
@@ -326,10 +328,12 @@ QByteArray toBytes(const Document& doc) {
 void fromBytes(Document& doc, QByteArrayView bytes) {
     // Everything is read and checked before the document changes.
     if (bytes.size() < 4)
-        throw AppError(kStreamReadError);
+        throw Damaged(QStringLiteral("es más corto que su encabezado"));
     const qint32 n = qFromLittleEndian<qint32>(bytes.data());
-    if (n <= 0 || n > bytes.size() - 4)
-        throw AppError(kStreamReadError);
+    if (n <= 0)
+        throw Damaged(QStringLiteral("su encabezado no indica ningún campo"));
+    if (n > bytes.size() - 4)
+        throw Damaged(QStringLiteral("termina antes de lo que indica su encabezado"));
     if (n > kMaxFieldListSize)
         throw AppError(QStringLiteral("La lista de campos ocupa %1; el máximo es %2.")
                            .arg(megabytes(n), megabytes(kMaxFieldListSize)));
@@ -373,21 +377,32 @@ QByteArray readRegularFile(const QString& path, qint64 maxSize) {
     openRegularFile(file, path);
     const qint64 size = file.size();
     if (size > maxSize)
-        throw AppError(cannotOpen(path, QStringLiteral("El archivo ocupa %1; el máximo es %2.")
-                                            .arg(megabytes(size), megabytes(maxSize))));
+        throw FileRefused(path, QStringLiteral("el archivo ocupa %1; el máximo es %2")
+                                    .arg(megabytes(size), megabytes(maxSize)));
     // Read to the ceiling and one byte past it: a file that grew since it was measured is
     // refused all the same.
     QByteArray bytes = file.read(maxSize + 1);
     if (file.error() != QFileDevice::NoError)
-        throw AppError(kStreamReadError);
+        throw FileRefused(path, readFailureReason(path));
     if (bytes.size() > maxSize)
-        throw AppError(cannotOpen(
-            path, QStringLiteral("El archivo ocupa más de %1.").arg(megabytes(maxSize))));
+        throw FileRefused(path,
+                          QStringLiteral("el archivo ocupa más de %1").arg(megabytes(maxSize)));
     return bytes;
 }
 
 void LoadFromFile(Document& doc, const QString& aFn) {
-    fromBytes(doc, readRegularFile(aFn, kMaxFileSize));
+    const QByteArray bytes = readRegularFile(aFn, kMaxFileSize);
+    const QString name = QDir::toNativeSeparators(aFn);
+    try {
+        fromBytes(doc, bytes);
+    } catch (const Damaged& e) {
+        throw AppError(QStringLiteral("«%1» está dañado: %2.").arg(name, e.reason()));
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const AppError& e) {
+        // A document larger in shape than any letter: "El cuerpo tiene más de …".
+        throw AppError(QStringLiteral("No se abrió «%1»: %2").arg(name, lowerFirst(e.message())));
+    }
 }
 
 } // namespace DocumentFile

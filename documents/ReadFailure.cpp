@@ -1,5 +1,6 @@
 #include "ReadFailure.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 QString readFailureReason(const QString& path) {
@@ -16,3 +17,8 @@ QString readFailureReason(const QString& path) {
         return QStringLiteral("no hay permiso para leerlo");
     return QStringLiteral("el sistema no pudo leerlo");
 }
+
+FileRefused::FileRefused(const QString& path, const QString& reason)
+    : AppError(
+          QStringLiteral("No se pudo abrir «%1»: %2.").arg(QDir::toNativeSeparators(path), reason)),
+      m_reason(reason) {}

@@ -237,11 +237,15 @@ private:
 } // namespace
 
 QString shown(const QString& text) {
+    // A message quotes at most the start of a value: a key of megabytes is no message.
+    constexpr qsizetype kLongest = 80;
     QString out;
-    for (const QChar c : text)
+    for (const QChar c : text.left(kLongest))
         out += c.unicode() < 0x20
                    ? QStringLiteral("\\u%1").arg(int(c.unicode()), 4, 16, QLatin1Char('0'))
                    : QString(c);
+    if (text.size() > kLongest)
+        out += QStringLiteral("…");
     return out;
 }
 

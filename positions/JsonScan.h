@@ -13,7 +13,8 @@ namespace JsonScan {
 
 QString problemIn(const QByteArray& json);
 
-// `text` with its control characters escaped (a NUL as \u0000), for a message.
+// `text` with its control characters escaped (a NUL as \u0000), for a message; at most its
+// first 80 characters, then "…".
 QString shown(const QString& text);
 
 } // namespace JsonScan

@@ -1,6 +1,7 @@
 #include "PositionsJson.h"
 
 #include "AppError.h"
+#include "DocumentFile.h"
 #include "FieldPositionTable.h"
 #include "FieldPositions.h"
 #include "FormKeys.h"
@@ -10,7 +11,6 @@
 #include "SafeWrite.h"
 #include "SettingsStore.h"
 
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
@@ -187,15 +187,9 @@ void importJson(SettingsStore& store, const QByteArray& json, const QString& sou
 }
 
 void importFromFile(SettingsStore& store, const QString& fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw AppError(QStringLiteral("No se pudo leer el archivo \"%1\": %2.")
-                           .arg(fileName, readFailureReason(fileName)));
-    const QByteArray json = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw AppError(QStringLiteral("No se pudo leer el archivo \"%1\": %2.")
-                           .arg(fileName, readFailureReason(fileName)));
-    importJson(store, json, fileName);
+    // Only a regular file, and no larger than a positions file ever is: a pipe or a device
+    // is refused at once, never waited on or read without end.
+    importJson(store, DocumentFile::readRegularFile(fileName, kMaxFileSize), fileName);
 }
 
 } // namespace PositionsJson

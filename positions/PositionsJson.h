@@ -22,7 +22,10 @@ void exportToFile(const SettingsStore& store, const QString& fileName);
 // fields it does not name stay as they are. AppError, naming what is wrong, before the first
 // write; `source` names the file in it.
 void importJson(SettingsStore& store, const QByteArray& json, const QString& source);
-// Reads `fileName` and imports it; AppError on failure.
+// The largest positions file read: far more than every field of the four forms takes.
+inline constexpr qint64 kMaxFileSize = 1024 * 1024;
+// Reads `fileName` (a regular file of at most kMaxFileSize) and imports it; AppError on
+// failure.
 void importFromFile(SettingsStore& store, const QString& fileName);
 
 } // namespace PositionsJson

@@ -1,7 +1,9 @@
 #include "SettingsStore.h"
 
 #include "AppError.h"
+#include "DocumentFile.h"
 #include "Extended80.h"
+#include "ReadFailure.h"
 #include "SafeWrite.h"
 
 #include <QDir>
@@ -9,6 +11,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 
@@ -19,38 +22,30 @@ QString settingsKey(const QString& keyPath) {
     return QString(keyPath).replace(QLatin1Char('\\'), QLatin1Char('/'));
 }
 
-// The user's store: on Windows the registry branch itself, so that the key paths lie
-// directly below it; elsewhere VELDORAN.conf in the user's configuration folder.
-std::unique_ptr<QSettings> userSettings() {
-#ifdef Q_OS_WIN
-    return std::make_unique<QSettings>(QStringLiteral("HKEY_CURRENT_USER\\Software\\VELDORAN"),
-                                       QSettings::NativeFormat);
-#else
-    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                       QStringLiteral("VELDORAN"));
-#endif
+// The user's store on Debian: VELDORAN.conf in the user's configuration folder (where
+// QSettings puts an organisation's settings).
+QString userSettingsFile() {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+        .filePath(QStringLiteral("VELDORAN.conf"));
 }
 
-// Why the settings' file cannot be used as the store: a folder, unreadable, or no INI text
-// (Qt's reader takes almost anything, and would then give defaults and write over it). Empty
-// when it can (also when there is no file yet).
-QString unreadable(const QSettings& settings) {
-#ifdef Q_OS_WIN
-    Q_UNUSED(settings);
-    return QString();
-#else
-    const QFileInfo info(settings.fileName());
-    if (info.isDir())
-        return QStringLiteral("es una carpeta");
-    if (!info.exists())
+// Far more than the positions of four forms take.
+constexpr qint64 kMaxStoreSize = 16 * 1024 * 1024;
+
+// Why the settings' file cannot be used as the store: no regular file (a folder, a pipe, a
+// device), unreadable, too large, or no INI text (Qt's reader takes almost anything, and
+// would then give defaults and write over it). Empty when it can (also when there is no file
+// yet). Checked before QSettings ever opens the file: it would wait forever on a pipe.
+QString unreadable(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
         return QString();
-    QFile file(info.filePath());
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("no hay permiso para leerlo");
-    // Far more than the positions of four forms take.
-    const QByteArray bytes = file.read(16 * 1024 * 1024 + 1);
-    if (bytes.size() > 16 * 1024 * 1024)
-        return QStringLiteral("es demasiado grande para ser el archivo de posiciones");
+    QByteArray bytes;
+    try {
+        bytes = DocumentFile::readRegularFile(path, kMaxStoreSize);
+    } catch (const FileRefused& refused) {
+        return refused.reason();
+    }
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8(bytes);
     if (utf8.hasError() || bytes.contains('\0'))
@@ -67,20 +62,30 @@ QString unreadable(const QSettings& settings) {
         return QStringLiteral("no es un archivo de configuración (INI): la línea %1 no lo es")
             .arg(number);
     }
-    if (settings.status() != QSettings::NoError)
-        return QStringLiteral("no es un archivo de configuración (INI)");
     return QString();
-#endif
 }
 
 } // namespace
 
+#ifdef Q_OS_WIN
+// On Windows the registry branch itself, so that the key paths lie directly below it.
 SettingsStore::SettingsStore()
-    : m_settings(userSettings()), m_unreadable(unreadable(*m_settings)) {}
+    : m_settings(std::make_unique<QSettings>(
+          QStringLiteral("HKEY_CURRENT_USER\\Software\\VELDORAN"), QSettings::NativeFormat)),
+      m_location(m_settings->fileName()) {}
+#else
+SettingsStore::SettingsStore() : SettingsStore(userSettingsFile()) {}
+#endif
 
-SettingsStore::SettingsStore(const QString& fileName)
-    : m_settings(std::make_unique<QSettings>(fileName, QSettings::IniFormat)),
-      m_unreadable(unreadable(*m_settings)) {}
+SettingsStore::SettingsStore(const QString& fileName) : m_location(fileName) {
+    m_unreadable = unreadable(fileName);
+    // A file that cannot be used is never handed to QSettings: the store then holds nothing,
+    // and every use says why.
+    m_settings = std::make_unique<QSettings>(m_unreadable.isEmpty() ? fileName : QString(),
+                                             QSettings::IniFormat);
+    if (m_unreadable.isEmpty() && m_settings->status() != QSettings::NoError)
+        m_unreadable = QStringLiteral("no es un archivo de configuración (INI)");
+}
 
 SettingsStore::~SettingsStore() = default;
 
@@ -198,5 +203,5 @@ void SettingsStore::Flush() {
 }
 
 QString SettingsStore::location() const {
-    return m_settings->fileName();
+    return m_location;
 }

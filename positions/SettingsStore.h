@@ -54,5 +54,6 @@ private:
     };
     QList<Change> m_pending;
     std::unique_ptr<QSettings> m_settings;
+    QString m_location;
     QString m_unreadable; // why the store's file cannot be used, found when it is opened
 };

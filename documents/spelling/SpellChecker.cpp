@@ -1,6 +1,8 @@
 #include "SpellChecker.h"
 
 #include "AppError.h"
+#include "DocumentFile.h"
+#include "ReadFailure.h"
 #include "SafeWrite.h"
 
 #include <QDir>
@@ -28,11 +30,14 @@ constexpr qsizetype kMaxVerdicts = 100'000;
 // Longer than any word of the language, and than Hunspell takes: misspelt without asking.
 constexpr qsizetype kLongestWord = 64;
 
+// A small file of the user's, through the one input rule (a pipe in its place is never waited
+// on); nothing when it is missing or refused.
 QByteArray readSmallFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    try {
+        return DocumentFile::readRegularFile(path, kMaxWordListBytes);
+    } catch (const FileRefused&) {
         return {};
-    return file.read(kMaxWordListBytes);
+    }
 }
 
 // The words of the user's list at `path`, in its order: none when there is no list. A list
@@ -47,16 +52,16 @@ QStringList readWordList(const QString& path, QString* problem = nullptr) {
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
         return {};
-    QFile file(path);
-    if (info.isDir() || !file.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("no se puede leer"));
-    const QByteArray bytes = file.read(kMaxWordListBytes + 1);
-    if (bytes.size() > kMaxWordListBytes)
-        return fail(QStringLiteral("es demasiado grande para ser una lista de palabras"));
+    QByteArray bytes;
+    try {
+        bytes = DocumentFile::readRegularFile(path, kMaxWordListBytes);
+    } catch (const FileRefused& refused) {
+        return fail(refused.reason());
+    }
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString list = utf8(bytes);
     if (utf8.hasError())
-        return fail(QStringLiteral("no es texto UTF-8"));
+        return fail(QStringLiteral("la lista no es texto UTF-8"));
     QStringList words;
     QSet<QString> seen;
     for (const QString& line : list.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
@@ -269,7 +274,7 @@ bool SpellChecker::addToDictionary(const QString& word) {
     QString problem;
     QStringList words = readWordList(wordListFile(), &problem);
     if (!problem.isEmpty()) {
-        emit writeFailed(QStringLiteral("No se pudo agregar «%1» a «%2»: la lista %3.")
+        emit writeFailed(QStringLiteral("No se pudo agregar «%1» a «%2»: %3.")
                              .arg(word, QDir::toNativeSeparators(wordListFile()), problem));
         return false;
     }

@@ -138,7 +138,9 @@ private slots:
         const Run r =
             run(QStringList{"--export-png", other.path()} + docs << broken.fileName(), dir.path());
         QCOMPARE(r.exitCode, 1);
-        QVERIFY2(r.err.contains("Stream read error"), r.err.constData());
+        QVERIFY2(QString::fromUtf8(r.err).contains(
+                     "«" + broken.fileName() + "» está dañado: es más corto que su encabezado."),
+                 r.err.constData());
         QVERIFY(QDir(other.path()).isEmpty());
         // Several documents need an existing folder.
         const Run missing =
@@ -204,7 +206,8 @@ private slots:
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("message");
         QTest::newRow("missing document")
-            << QStringList{"--export-pdf", "OUT", "no-existe.frd"} << 1 << "Cannot open file";
+            << QStringList{"--export-pdf", "OUT", "no-existe.frd"} << 1
+            << "no-existe.frd»: el archivo no existe.";
         QTest::newRow("unknown form")
             << QStringList{"--export-pdf", "OUT", "--form", "correo", "DOC"} << 2
             << "Formulario desconocido: correo";

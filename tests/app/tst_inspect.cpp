@@ -172,8 +172,10 @@ private slots:
     void errorsGoToStderr_data() {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("message");
-        QTest::newRow("truncated") << QByteArray("\x01\0") << "Stream read error";
-        QTest::newRow("missing") << QByteArray() << "Cannot open file";
+        QTest::newRow("truncated")
+            << QByteArray("\x01\0") << "«%1» está dañado: es más corto que su encabezado.\n";
+        QTest::newRow("missing") << QByteArray()
+                                 << "No se pudo abrir «%1»: el archivo no existe.\n";
     }
     void errorsGoToStderr() {
         QFETCH(QByteArray, content);
@@ -188,7 +190,7 @@ private slots:
         const Run run = inspect({path});
         QCOMPARE(run.exitCode, 1);
         QVERIFY(run.out.isEmpty());
-        QVERIFY2(QString::fromUtf8(run.err).startsWith(message), run.err.constData());
+        QCOMPARE(QString::fromUtf8(run.err), message.arg(path));
     }
 
     // A FIFO or a device is refused at once, with the reason, where reading would block or
@@ -213,8 +215,8 @@ private slots:
         QCOMPARE(run.exitCode, 1);
         QVERIFY(run.out.isEmpty());
         QCOMPARE(QString::fromUtf8(run.err).trimmed(),
-                 "Cannot open file \"" + path +
-                     "\". No es un archivo común (es una tubería o un dispositivo).");
+                 "No se pudo abrir «" + path +
+                     "»: no es un archivo común (es una tubería o un dispositivo).");
     }
 
     // Out of memory while reading, --inspect says so and exits 1; it never aborts. The
@@ -255,8 +257,8 @@ private slots:
                  qPrintable(messages.join('\n')));
         for (const QString& message : messages)
             QVERIFY2(message == "No hay memoria suficiente para completar la operación." ||
-                         message ==
-                             "El cuerpo tiene más de 100.000 párrafos; el máximo es 100.000.",
+                         message.endsWith(
+                             "»: el cuerpo tiene más de 100.000 párrafos; el máximo es 100.000."),
                      qPrintable(message));
     }
 

@@ -783,8 +783,8 @@ private slots:
         Program program({path});
         program.start();
         QCOMPARE(program.prompter.shown,
-                 QStringList{"error|CORREO - VELDORAN|Cannot open file \"" + path +
-                             "\". No es un archivo común (es una tubería o un dispositivo)."});
+                 QStringList{"error|CORREO - VELDORAN|No se pudo abrir «" + path +
+                             "»: no es un archivo común (es una tubería o un dispositivo)."});
         QVERIFY(program.main->isVisible());
     }
 
@@ -805,7 +805,9 @@ private slots:
         file.close();
         Program program({file.fileName()});
         program.start();
-        QCOMPARE(program.prompter.shown, QStringList{"error|CORREO - VELDORAN|Stream read error."});
+        QCOMPARE(program.prompter.shown, QStringList{"error|CORREO - VELDORAN|«" + file.fileName() +
+                                                     "» está dañado: es más corto que su "
+                                                     "encabezado."});
         QVERIFY(program.main->isVisible());
         QCOMPARE(program.visibleTabs(), (QStringList{"Bienvenido", "Telegrama 23.789"}));
     }

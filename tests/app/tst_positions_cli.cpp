@@ -1,5 +1,7 @@
 // The field positions as a JSON file, end to end: the real program run on a scratch store.
 #include "../support/FileBytes.h"
+#include "Document.h"
+#include "DocumentFile.h"
 #include "FieldPositions.h"
 #include "FormTemplate.h"
 #include "RunProgram.h"
@@ -16,6 +18,7 @@
 #include <QTest>
 #include <cmath>
 #include <limits>
+#include <sys/stat.h>
 
 namespace {
 
@@ -527,14 +530,113 @@ private slots:
         }
     }
 
+    // What would hang or never end is refused at once, naming the file: the settings' file
+    // replaced by a pipe (every face that reads the positions), and a pipe, a device or a file
+    // far larger than any positions file given to --import-positions.
+    void inputsThatWouldHangAreRefused_data() {
+        QTest::addColumn<QString>("settings"); // "fifo" or "" (none yet)
+        QTest::addColumn<QString>("input");    // "fifo", "/dev/zero", "big" or "json"
+        QTest::addColumn<QString>("face");
+        QTest::addColumn<QString>("refused"); // "settings" or "input"
+        QTest::addColumn<QString>("reason");
+        const QString pipe = "no es un archivo común (es una tubería o un dispositivo)";
+        QTest::newRow("settings a pipe, export") << "fifo"
+                                                 << ""
+                                                 << "--export-positions"
+                                                 << "settings" << pipe;
+        QTest::newRow("settings a pipe, import") << "fifo"
+                                                 << "json"
+                                                 << "--import-positions"
+                                                 << "settings" << pipe;
+        QTest::newRow("settings a pipe, PDF") << "fifo"
+                                              << ""
+                                              << "--export-pdf"
+                                              << "settings" << pipe;
+        QTest::newRow("import from a pipe") << ""
+                                            << "fifo"
+                                            << "--import-positions"
+                                            << "input" << pipe;
+        QTest::newRow("import from /dev/zero") << ""
+                                               << "/dev/zero"
+                                               << "--import-positions"
+                                               << "input" << pipe;
+        QTest::newRow("import 2 MB") << ""
+                                     << "big"
+                                     << "--import-positions"
+                                     << "input"
+                                     << "el archivo ocupa 2 MB; el máximo es 1 MB";
+    }
+    void inputsThatWouldHangAreRefused() {
+        QFETCH(QString, settings);
+        QFETCH(QString, input);
+        QFETCH(QString, face);
+        QFETCH(QString, refused);
+        QFETCH(QString, reason);
+        QTemporaryDir configHome, work;
+        const QString store = storePath(configHome);
+        if (settings == "fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(store).constData(), 0600), 0);
+        QString inputPath = input;
+        if (input == "fifo") {
+            inputPath = work.filePath("posiciones.json");
+            QCOMPARE(::mkfifo(QFile::encodeName(inputPath).constData(), 0600), 0);
+        } else if (input == "big") {
+            inputPath = work.filePath("posiciones.json");
+            writeAll(inputPath, "{}" + QByteArray(2 * 1024 * 1024 - 2, ' '));
+        } else if (input == "json") {
+            inputPath = work.filePath("posiciones.json");
+            writeAll(inputPath, R"({"ca": {"RemitenteT": {"left_cm": 1.5, "top_cm": 2}}})");
+        }
+        QStringList args{face};
+        if (face == "--export-positions")
+            args << work.filePath("salida.json");
+        else if (face == "--import-positions")
+            args << inputPath;
+        else
+            args << work.filePath("salida.pdf") << "--form"
+                 << "ca" << work.filePath("carta.frd");
+        if (face == "--export-pdf") {
+            Document letter(DocumentKind::CartaDocumentoCA);
+            letter.setText("Edit2", "Ana Gomez");
+            DocumentFile::SaveToFile(letter, work.filePath("carta.frd"));
+        }
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", configHome.path());
+        process.setProcessEnvironment(env);
+        process.start(APP_PATH, args);
+        // A hang would be the fault: the program must end on its own.
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitCode(), 1);
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        const QString named = refused == "settings" ? store : inputPath;
+        QVERIFY2(err.contains("«" + named + "»"), qPrintable(err));
+        QVERIFY2(err.contains(reason), qPrintable(err));
+        QVERIFY(!QFile::exists(work.filePath("salida.json")));
+        QVERIFY(!QFile::exists(work.filePath("salida.pdf")));
+    }
+
+    // A message quotes at most the start of a value: a key of 900 KB is no 900 KB line.
+    void aHugeKeyIsQuotedShort() {
+        QTemporaryDir configHome, work;
+        const QString path = work.filePath("posiciones.json");
+        const QByteArray key(900 * 1024, 'k');
+        writeAll(path, "{\"" + key + "\": {}}");
+        const Run result = run({"--import-positions", path}, configHome.path());
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.err.size() < 1000, result.err.left(300).constData());
+        QVERIFY2(QString::fromUtf8(result.err).contains(QString(80, 'k') + "…"),
+                 result.err.constData());
+    }
+
     void missingFile() {
         QTemporaryDir configHome, work;
         const Run result =
             run({"--import-positions", work.filePath("nothing.json")}, configHome.path());
         QCOMPARE(result.exitCode, 1);
-        QCOMPARE(QString::fromUtf8(result.err), "No se pudo leer el archivo \"" +
+        QCOMPARE(QString::fromUtf8(result.err), "No se pudo abrir «" +
                                                     work.filePath("nothing.json") +
-                                                    "\": el archivo no existe.\n");
+                                                    "»: el archivo no existe.\n");
         QVERIFY(!QFile::exists(storePath(configHome)));
     }
 

@@ -255,28 +255,34 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("message");
         const int ca = int(DocumentKind::CartaDocumentoCA), tel = int(DocumentKind::Telegrama);
-        QTest::newRow("empty file") << ca << QByteArray() << "Stream read error";
-        QTest::newRow("three bytes") << ca << QByteArray("\x01\0\0", 3) << "Stream read error";
+        QTest::newRow("empty file")
+            << ca << QByteArray() << "El documento está dañado: es más corto que su encabezado.";
+        QTest::newRow("three bytes") << ca << QByteArray("\x01\0\0", 3)
+                                     << "El documento está dañado: es más corto que su encabezado.";
         QTest::newRow("zero length")
-            << ca << QByteArray("\0\0\0\0{\\rtf1 x}", 12) << "Stream read error";
+            << ca << QByteArray("\0\0\0\0{\\rtf1 x}", 12)
+            << "El documento está dañado: su encabezado no indica ningún campo.";
         QTest::newRow("negative length") << ca
                                          << QByteArray("\xFF\xFF\xFF\xFF"
                                                        "Edit2=x")
-                                         << "Stream read error";
+                                         << "El documento está dañado: su encabezado no indica "
+                                            "ningún campo.";
         QTest::newRow("length past the end") << ca
                                              << QByteArray("\x20\0\0\0"
                                                            "Edit2=x\r\n",
                                                            13)
-                                             << "Stream read error";
+                                             << "El documento está dañado: termina antes de lo "
+                                                "que indica su encabezado.";
         QTest::newRow("telegram short of lines")
             << tel
             << withLength(namedList({"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l"}))
-            << "List index out of bounds (12)";
+            << "El documento está dañado: tiene 12 de los 13 campos de un telegrama.";
         QTest::newRow("telegram empty list")
-            << tel << withLength(QByteArray("\0", 1), "") << "List index out of bounds (0)";
+            << tel << withLength(QByteArray("\0", 1), "")
+            << "El documento está dañado: tiene 0 de los 13 campos de un telegrama.";
         QTest::newRow("body neither rtf nor text")
             << ca << withLength(namedList({"Edit2=x"}), QByteArray("{\\rtf1 \\bin99 \0\0", 16))
-            << "Failed to Load Stream";
+            << "El documento está dañado: su cuerpo no es RTF ni texto.";
     }
     void errorsLeaveTheDocumentUnchanged() {
         QFETCH(int, kind);
@@ -330,7 +336,7 @@ private slots:
             DocumentFile::LoadFromFile(doc, path);
             QFAIL("loading a missing file must fail");
         } catch (const AppError& e) {
-            QCOMPARE(e.message(), "Cannot open file \"" + path + "\". La carpeta «" +
+            QCOMPARE(e.message(), "No se pudo abrir «" + path + "»: la carpeta «" +
                                       QDir::temp().filePath("no-existe") + "» no existe.");
         }
         QCOMPARE(DocumentFile::toBytes(doc), before);
@@ -342,14 +348,13 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
         QTest::newRow("fifo") << "fifo"
-                              << "No es un archivo común (es una tubería o un dispositivo).";
+                              << "no es un archivo común (es una tubería o un dispositivo)";
         QTest::newRow("/dev/zero") << "/dev/zero"
-                                   << "No es un archivo común (es una tubería o un dispositivo).";
-        QTest::newRow("/dev/urandom")
-            << "/dev/urandom"
-            << "No es un archivo común (es una tubería o un dispositivo).";
+                                   << "no es un archivo común (es una tubería o un dispositivo)";
+        QTest::newRow("/dev/urandom") << "/dev/urandom"
+                                      << "no es un archivo común (es una tubería o un dispositivo)";
         QTest::newRow("folder") << "folder"
-                                << "Es una carpeta, no un documento.";
+                                << "es una carpeta, no un archivo";
     }
     void onlyRegularFilesAreOpened() {
         QFETCH(QString, kind);
@@ -375,7 +380,7 @@ private slots:
             message = e.message();
         }
         QVERIFY(timer.elapsed() < 2000); // no waiting for a writer, no reading forever
-        QCOMPARE(message, "Cannot open file \"" + path + "\". " + reason);
+        QCOMPARE(message, "No se pudo abrir «" + path + "»: " + reason + ".");
         QCOMPARE(DocumentFile::toBytes(doc), before);
     }
 
@@ -388,17 +393,17 @@ private slots:
         // At the ceiling the file is read: its body then meets the body's own limits.
         QTest::newRow("file at 64 MB")
             << qint64(64) * 1024 * 1024 << qint64(100)
-            << "El cuerpo tiene más de 100.000 párrafos; el máximo es 100.000.";
+            << "»: el cuerpo tiene más de 100.000 párrafos; el máximo es 100.000.";
         QTest::newRow("file 1 byte over")
             << qint64(64) * 1024 * 1024 + 1 << qint64(100)
-            << "El archivo ocupa 67.108.865 bytes; el máximo es 64 MB.";
+            << "»: el archivo ocupa 67.108.865 bytes; el máximo es 64 MB.";
         QTest::newRow("file of 140 MB") << qint64(140) * 1024 * 1024 + 300 * 1024 << qint64(100)
-                                        << "El archivo ocupa 140,3 MB; el máximo es 64 MB.";
+                                        << "»: el archivo ocupa 140,3 MB; el máximo es 64 MB.";
         QTest::newRow("field list at 1 MB")
             << qint64(2) * 1024 * 1024 << qint64(1024) * 1024 << QString();
         QTest::newRow("field list over 1 MB")
             << qint64(2) * 1024 * 1024 << qint64(1024) * 1024 + 1
-            << "La lista de campos ocupa 1.048.577 bytes; el máximo es 1 MB.";
+            << "»: la lista de campos ocupa 1.048.577 bytes; el máximo es 1 MB.";
     }
     void sizeCeilings() {
         QFETCH(qint64, fileSize);

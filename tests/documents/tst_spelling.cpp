@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -167,10 +168,12 @@ private slots:
         QTest::addColumn<QByteArray>("bytes"); // empty: the list is a folder
         QTest::addColumn<QString>("reason");
         QTest::newRow("another encoding")
-            << QByteArray("Alfonsina\n\xd1\x61\xf1\x65z\n") << "no es texto UTF-8";
+            << QByteArray("Alfonsina\n\xd1\x61\xf1\x65z\n") << "la lista no es texto UTF-8";
         QTest::newRow("too large") << QByteArray(4 * 1024 * 1024 + 1, 'a')
-                                   << "es demasiado grande para ser una lista de palabras";
-        QTest::newRow("a folder") << QByteArray() << "no se puede leer";
+                                   << "el archivo ocupa 4.194.305 bytes; el máximo es 4 MB";
+        QTest::newRow("a folder") << QByteArray() << "es una carpeta, no un archivo";
+        QTest::newRow("a pipe") << QByteArray("fifo")
+                                << "no es un archivo común (es una tubería o un dispositivo)";
     }
     void unreadableListIsLeftAsItIs() {
         QFETCH(QByteArray, bytes);
@@ -179,6 +182,8 @@ private slots:
         const QString list = user.filePath("diccionario-personal.dic");
         if (bytes.isEmpty())
             QVERIFY(QDir(user.path()).mkdir("diccionario-personal.dic"));
+        else if (bytes == "fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(list).constData(), 0600), 0);
         else
             writePlain(list, bytes);
         SpellChecker checker(user.path(), kSystemFolders);
@@ -187,10 +192,12 @@ private slots:
         QVERIFY(!checker.addToDictionary("Zanetti"));
         QCOMPARE(failed.size(), 1);
         QCOMPARE(failed.first().first().toString(),
-                 QString("No se pudo agregar «Zanetti» a «%1»: la lista %2.").arg(list, reason));
+                 QString("No se pudo agregar «Zanetti» a «%1»: %2.").arg(list, reason));
         QCOMPARE(flagged(checker, "Zanetti"), QStringList{"Zanetti"});
         if (bytes.isEmpty())
             QVERIFY(QFileInfo(list).isDir());
+        else if (bytes == "fifo")
+            QVERIFY(!QFileInfo(list).isFile());
         else
             QCOMPARE(readAll(list), bytes);
     }
