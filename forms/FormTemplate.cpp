@@ -224,7 +224,9 @@ FormTemplate FormTemplate::forKind(DocumentKind kind) {
     const QString path = QStringLiteral(":/templates/%1.txt").arg(kindInfo(kind).templateName);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw AppError(QStringLiteral("Cannot open file \"%1\".").arg(path));
+        throw AppError(QStringLiteral("No se pudo abrir el formulario «%1» del programa: la "
+                                      "instalación está incompleta.")
+                           .arg(path));
     return read.emplace(kind, fromData(QString::fromUtf8(file.readAll()), path)).first->second;
 }
 

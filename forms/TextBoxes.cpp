@@ -248,7 +248,7 @@ BodyText::BodyText(const FormObject& body) {
     try {
         rtf::read(body.rtf, m_document);
     } catch (const rtf::RtfError&) {
-        throw AppError(QStringLiteral("Failed to Load Stream"));
+        throw AppError(QStringLiteral("El cuerpo de la carta no se pudo leer para imprimirlo."));
     }
     m_innerWidth = body.Width - 2 * kInsetX;
     const double innerHeight = body.Height - 2 * kInsetY;
