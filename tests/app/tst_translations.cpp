@@ -349,14 +349,7 @@ private slots:
                                           << "New Folder"
                                           << "Nueva carpeta";
     }
-    void archivoNeverFichero() {
-        QFETCH(QString, context);
-        QFETCH(QString, source);
-        QFETCH(QString, spanish);
-        QCOMPARE(
-            QCoreApplication::translate(context.toUtf8().constData(), source.toUtf8().constData()),
-            spanish);
-    }
+    void archivoNeverFichero() { qtsSpanishFirstOursForTheRest(); }
 
     // Every text of Qt's Spanish catalogue, as the program gets it: none says "fichero". The
     // catalogue itself does, so the sweep reaches those texts.
