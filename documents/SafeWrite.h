@@ -3,19 +3,25 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QFileDevice;
 class QIODevice;
 
-// The one way the program writes a file: the content goes to a new file beside the target,
-// every write and the final flush are checked, and only a complete file is synced and renamed
-// over the target. Where the folder allows no new file but the target itself is writable, the
-// target is written in place, with the same checks. A target that is a symbolic link or not a
-// regular file (a device, a pipe, a folder) is refused before anything is written: a link is
-// never followed to write elsewhere, and a device stays a device. On any failure an AppError
-// is thrown, naming the file and the reason (the disk is full, no permission, a read-only
-// disk, a folder that does not exist), and an existing target keeps its bytes (except in that
-// in-place case).
+// The one way the program writes a file: the content goes to a new file in the target's folder
+// (an unnamed one where the system allows, so that a killed program leaves nothing behind),
+// every write and the final flush are checked, and only a complete file is synced and put in
+// place under the target's name. A replaced file keeps its permissions, owner and group. A
+// target that is a symbolic link or not a regular file (a device, a pipe, a folder) is refused
+// before anything is written: a link is never followed to write elsewhere, and a device stays a
+// device. On any failure an AppError is thrown, naming the file and the reason (the disk is
+// full, no permission, a read-only disk, a folder that does not exist, a file that may not be
+// replaced), and an existing target keeps its bytes.
+//
+// Where the folder allows no new file but the target itself is writable, the target is written
+// in place: only once the space for the whole new content is reserved, so that a full disk
+// leaves it as it was; otherwise the write is refused. Should the disk still fail once the
+// target is being written over, the message says the file was left incomplete.
 namespace SafeWrite {
 
 // The texts of a failure: `cannotCreate` when the file cannot be made ("%1" the file, "%2"
@@ -30,12 +36,66 @@ Messages spanishMessages();
 // The document file's texts, as its format has them.
 inline const QString kFailedToSave = QStringLiteral("Failed to Save Stream");
 
+// Whether a write may take the place of a file that already has its name. With `Never` the
+// file is put in place by a step that fails when the name exists, so that of two programs
+// writing one name, the second fails instead of replacing the first one's file.
+enum class Replace { Allowed, Never };
+
+// A folder opened once for a run of writes (a batch): every file goes into the folder the path
+// named when it was opened, even if the path is meanwhile swapped for a link or another folder.
+// Opening it removes what killed writers of this program left there. Copies share the folder;
+// usable from several threads.
+class OutputFolder {
+public:
+    // Throws AppError when `path` is no folder, cannot be opened, or is a symbolic link (which
+    // is not followed, as no link is).
+    explicit OutputFolder(const QString& path);
+    ~OutputFolder();
+    OutputFolder(const OutputFolder&);
+    OutputFolder& operator=(const OutputFolder&);
+
+    const QString& path() const { return m_path; }
+    // The path of the file `name` in the folder, for messages.
+    QString filePath(const QString& name) const;
+
+    struct Handle; // the platform's open folder
+
+private:
+    friend class Target;
+    QString m_path;
+    std::shared_ptr<const Handle> m_handle;
+};
+
+// Where one file goes: a path, its folder opened for this write alone and an existing file
+// replaced; or a name in an OutputFolder, replaced only where allowed.
+class Target {
+public:
+    Target(const QString& path); // NOLINT(google-explicit-constructor): a path is a target
+    Target(const OutputFolder& folder, const QString& name, Replace replace);
+
+    // The file's path, as messages name it.
+    const QString& path() const { return m_shown; }
+    const QString& name() const { return m_name; }
+    Replace replace() const { return m_replace; }
+    // The folder, or null when it is opened by the write itself.
+    const OutputFolder::Handle* folder() const { return m_folder.get(); }
+    // The folder's path.
+    const QString& folderPath() const { return m_folderPath; }
+
+private:
+    QString m_folderPath;
+    QString m_name;
+    QString m_shown;
+    Replace m_replace = Replace::Allowed;
+    std::shared_ptr<const OutputFolder::Handle> m_folder;
+};
+
 // Hands the open file to `write`, which puts the whole content into it (writeAll) and may
 // throw AppError for a failure of its own.
-void writeFile(const QString& path, const std::function<void(QFileDevice&)>& write,
+void writeFile(const Target& target, const std::function<void(QFileDevice&)>& write,
                const Messages& messages = spanishMessages());
 // The file holding exactly `bytes`.
-void writeFile(const QString& path, const QByteArray& bytes);
+void writeFile(const Target& target, const QByteArray& bytes);
 
 // Writes `bytes` to `device` whole; a short write is reported by writeFile with the reason.
 void writeAll(QIODevice& device, const QByteArray& bytes);

@@ -3,7 +3,6 @@
 #include "AppError.h"
 #include "FormKeys.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QSet>
 #include <cstdio>
@@ -63,12 +62,14 @@ ExitCode reportLosses(const Invocation& invocation, const QList<DocumentLosses>&
     return ExitCode::WouldBeCut;
 }
 
-QStringList plannedFiles(const Invocation& invocation, const QString& folder,
-                         const QStringList& names) {
-    QStringList paths;
+QList<SafeWrite::Target> plannedFiles(const Invocation& invocation,
+                                      const SafeWrite::OutputFolder& folder,
+                                      const QStringList& names) {
+    const SafeWrite::Replace replace =
+        invocation.isSet("overwrite") ? SafeWrite::Replace::Allowed : SafeWrite::Replace::Never;
+    QList<SafeWrite::Target> targets;
     QSet<QString> taken;
     QStringList existing;
-    const QDir dir(folder);
     for (const QString& name : names) {
         const QFileInfo file(name);
         const QString base = file.completeBaseName();
@@ -78,15 +79,14 @@ QStringList plannedFiles(const Invocation& invocation, const QString& folder,
         for (int n = 2; taken.contains(candidate.toCaseFolded()); ++n)
             candidate = QStringLiteral("%1-%2%3").arg(base).arg(n).arg(suffix);
         taken.insert(candidate.toCaseFolded());
-        const QString path = dir.filePath(candidate);
-        const QFileInfo there(path);
+        const QFileInfo there(folder.filePath(candidate));
         if (there.exists() || there.isSymLink())
             existing << candidate;
-        paths << path;
+        targets.append(SafeWrite::Target(folder, candidate, replace));
     }
-    if (!existing.isEmpty() && !invocation.isSet("overwrite"))
+    if (!existing.isEmpty() && replace == SafeWrite::Replace::Never)
         throw AppError(QStringLiteral("No se escribió nada: ya existen en «%1»: %2 (--overwrite "
                                       "los reemplaza).")
-                           .arg(folder, existing.join(QStringLiteral(", "))));
-    return paths;
+                           .arg(folder.path(), existing.join(QStringLiteral(", "))));
+    return targets;
 }

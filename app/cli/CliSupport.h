@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "DocumentKind.h"
 #include "FitCheck.h"
+#include "SafeWrite.h"
 
 #include <QCommandLineParser>
 #include <QPrinterInfo>
@@ -67,9 +68,12 @@ ExitCode reportLosses(const Invocation& invocation, const QList<DocumentLosses>&
 // The files a batch writes into `folder`, one for each of `names` ("carta.pdf"): a name that
 // repeats becomes distinct ("carta-2.pdf"), so no file of the batch replaces another. Unless
 // --overwrite is given, any of them that already exists (a file, a link, anything) stops the
-// batch before the first is written: AppError listing them.
-QStringList plannedFiles(const Invocation& invocation, const QString& folder,
-                         const QStringList& names);
+// batch before the first is written: AppError listing them; and each file is then put in place
+// only if its name is still free, so that one another program made meanwhile is not replaced
+// either.
+QList<SafeWrite::Target> plannedFiles(const Invocation& invocation,
+                                      const SafeWrite::OutputFolder& folder,
+                                      const QStringList& names);
 
 // The command-line faces write their errors as one line on stderr, for the scripts that read
 // it.

@@ -63,22 +63,22 @@ ExitCode checkDocuments(const Invocation& invocation) {
 const QString kStandardOutput = QStringLiteral("-");
 
 // The page written as the face asks: a PDF titled `title`, or a picture at --dpi; to the file
-// at `path`, or to standard output for "-".
-void writePage(const Invocation& invocation, const FormTemplate& form, const QString& path,
-               const QString& title) {
+// `target`, or to standard output for "-".
+void writePage(const Invocation& invocation, const FormTemplate& form,
+               const SafeWrite::Target& target, const QString& title) {
     const bool pdf = invocation.isSet("export-pdf");
-    if (path != kStandardOutput) {
+    if (target.path() != kStandardOutput) {
         if (pdf)
-            FormOutput::writePdf(form, path, title);
+            FormOutput::writePdf(form, target, title);
         else
-            FormOutput::writeImage(form, invocation.dpi(), path);
+            FormOutput::writeImage(form, invocation.dpi(), target);
         return;
     }
     QByteArray bytes;
     if (pdf) {
         PdfOptions options;
         options.title = title;
-        FormOutput::PdfBook book(path, options);
+        FormOutput::PdfBook book(target, options);
         book.addPage(form);
         bytes = book.finish();
     } else {
@@ -136,18 +136,19 @@ int runExport(const Invocation& invocation) {
         throw UsageError{QStringLiteral("«-» (la salida estándar) recibe un solo documento")};
     const OutputTarget target = output == kStandardOutput ? OutputTarget{output, false}
                                                           : outputTarget(output, inputs.size() > 1);
-    QStringList paths{output};
+    // A folder is opened once: every file goes into it, whatever its path comes to name.
+    QList<SafeWrite::Target> files{SafeWrite::Target(output)};
     if (target.folder) {
         QStringList names;
         for (const QString& input : inputs)
             names << QFileInfo(input).completeBaseName() +
                          (pdf ? QStringLiteral(".pdf") : QStringLiteral(".png"));
-        paths = plannedFiles(invocation, output, names);
+        files = plannedFiles(invocation, SafeWrite::OutputFolder(output), names);
     }
     if (const ExitCode checked = checkDocuments(invocation); checked != ExitCode::Done)
         return int(checked);
     forEachFilledForm(invocation, [&](qsizetype i, const FormTemplate& form) {
-        writePage(invocation, form, paths.at(target.folder ? i : 0),
+        writePage(invocation, form, files.at(target.folder ? i : 0),
                   QFileInfo(inputs.at(i)).completeBaseName());
     });
     return int(ExitCode::Done);

@@ -122,8 +122,11 @@ int runMerge(const Invocation& invocation) {
         throw AppError(QStringLiteral("Se omitieron todas las filas del archivo de datos: no se "
                                       "escribió ni imprimió nada."));
 
-    const QStringList paths =
-        target && target->folder ? plannedFiles(invocation, output, fileNames) : QStringList();
+    // A folder is opened once: every file goes into it, whatever its path comes to name.
+    const QList<SafeWrite::Target> targets =
+        target && target->folder
+            ? plannedFiles(invocation, SafeWrite::OutputFolder(output), fileNames)
+            : QList<SafeWrite::Target>();
 
     std::optional<FormOutput::PdfBook> book;
     std::optional<FormOutput::PdfFiles> files;
@@ -143,7 +146,7 @@ int runMerge(const Invocation& invocation) {
             for (const QString& warning : row.warnings)
                 printError(QStringLiteral("Aviso: ") + warning);
             if (files)
-                files->add(row.form, paths.at(written));
+                files->add(row.form, targets.at(written));
             else if (book)
                 book->addPage(row.form);
             else
@@ -162,7 +165,7 @@ int runMerge(const Invocation& invocation) {
         throw AppError(QStringLiteral("%1 Quedaron completos %2 de %3 archivos en «%4».")
                            .arg(error.message())
                            .arg(files->filesWritten())
-                           .arg(paths.size())
+                           .arg(targets.size())
                            .arg(output));
     }
     if (job)

@@ -2,16 +2,16 @@
 
 #include "AppError.h"
 #include "FormRenderer.h"
-#include "SafeWrite.h"
 
 #include <QBuffer>
 #include <QImage>
 
 namespace FormOutput {
 
-void writeImage(const FormTemplate& form, int dpi, const QString& path) {
-    const QByteArray format = path.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive) ||
-                                      path.endsWith(QLatin1String(".jpeg"), Qt::CaseInsensitive)
+void writeImage(const FormTemplate& form, int dpi, const SafeWrite::Target& target) {
+    const QString& name = target.name();
+    const QByteArray format = name.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive) ||
+                                      name.endsWith(QLatin1String(".jpeg"), Qt::CaseInsensitive)
                                   ? QByteArrayLiteral("JPEG")
                                   : QByteArrayLiteral("PNG");
     // Encoded in memory first: the PNG encoder, hit by a failed write, loses a buffer and
@@ -20,8 +20,8 @@ void writeImage(const FormTemplate& form, int dpi, const QString& path) {
     QBuffer buffer(&encoded);
     buffer.open(QIODevice::WriteOnly);
     if (!FormRenderer::renderImage(form, dpi).save(&buffer, format.constData()))
-        throw AppError(QStringLiteral("No se pudo crear la imagen «%1».").arg(path));
-    SafeWrite::writeFile(path, encoded);
+        throw AppError(QStringLiteral("No se pudo crear la imagen «%1».").arg(target.path()));
+    SafeWrite::writeFile(target, encoded);
 }
 
 } // namespace FormOutput

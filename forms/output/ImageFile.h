@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FormTemplate.h"
+#include "SafeWrite.h"
 
 #include <QString>
 
@@ -8,6 +9,6 @@ namespace FormOutput {
 
 // Writes the page as a PNG (or JPEG, by the name's ending) picture at `dpi`, through the one
 // safe write; throws AppError when the file cannot be written.
-void writeImage(const FormTemplate& form, int dpi, const QString& path);
+void writeImage(const FormTemplate& form, int dpi, const SafeWrite::Target& target);
 
 } // namespace FormOutput

@@ -3,7 +3,6 @@
 #include "AppError.h"
 #include "FormRenderer.h"
 #include "PdfMetadata.h"
-#include "SafeWrite.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -21,8 +20,8 @@ struct PdfBook::Writer {
     QPainter painter;
 };
 
-PdfBook::PdfBook(const QString& path, const PdfOptions& options)
-    : m_path(path), m_options(options), m_writer(std::make_unique<Writer>()) {
+PdfBook::PdfBook(const SafeWrite::Target& target, const PdfOptions& options)
+    : m_target(target), m_options(options), m_writer(std::make_unique<Writer>()) {
     m_writer->buffer.open(QIODevice::WriteOnly);
     m_writer->pdf = std::make_unique<QPdfWriter>(&m_writer->buffer);
     QPdfWriter& writer = *m_writer->pdf;
@@ -46,9 +45,9 @@ void PdfBook::addPage(const FormTemplate& form) {
     QPainter& painter = m_writer->painter;
     if (m_pages == 0) {
         if (!painter.begin(m_writer->pdf.get()))
-            throw AppError(QStringLiteral("No se pudo crear el PDF «%1».").arg(m_path));
+            throw AppError(QStringLiteral("No se pudo crear el PDF «%1».").arg(m_target.path()));
     } else if (!m_writer->pdf->newPage()) {
-        throw AppError(QStringLiteral("No se pudo crear el PDF «%1».").arg(m_path));
+        throw AppError(QStringLiteral("No se pudo crear el PDF «%1».").arg(m_target.path()));
     }
     FormRenderer::paintPage(form, *m_writer->pdf, painter);
     ++m_pages;
@@ -56,25 +55,26 @@ void PdfBook::addPage(const FormTemplate& form) {
 
 QByteArray PdfBook::finish() {
     if (m_pages == 0 || !m_writer->pdf || !m_writer->painter.end())
-        throw AppError(QStringLiteral("No se pudo crear el PDF «%1».").arg(m_path));
+        throw AppError(QStringLiteral("No se pudo crear el PDF «%1».").arg(m_target.path()));
     m_writer->pdf.reset();
     return PdfMetadata::withDocumentInfo(m_writer->buffer.data(), m_options, m_writer->created);
 }
 
 void PdfBook::commit() {
-    SafeWrite::writeFile(m_path, finish());
+    SafeWrite::writeFile(m_target, finish());
 }
 
-void writePdf(const FormTemplate& form, const QString& path, const PdfOptions& options) {
-    PdfBook book(path, options);
+void writePdf(const FormTemplate& form, const SafeWrite::Target& target,
+              const PdfOptions& options) {
+    PdfBook book(target, options);
     book.addPage(form);
     book.commit();
 }
 
-void writePdf(const FormTemplate& form, const QString& path, const QString& title) {
+void writePdf(const FormTemplate& form, const SafeWrite::Target& target, const QString& title) {
     PdfOptions options;
     options.title = title;
-    writePdf(form, path, options);
+    writePdf(form, target, options);
 }
 
 } // namespace FormOutput

@@ -2,6 +2,7 @@
 
 #include "FormTemplate.h"
 #include "PdfOptions.h"
+#include "SafeWrite.h"
 
 #include <QByteArray>
 #include <QString>
@@ -12,11 +13,11 @@
 namespace FormOutput {
 
 // A PDF of several pages, one form each, written atomically when committed: until commit()
-// succeeds nothing is at `path`, and an existing file of that name stays as it was. Pages are
+// succeeds nothing is at `target`, and an existing file of that name stays as it was. Pages are
 // painted as they are added, so the forms need not be kept.
 class PdfBook {
 public:
-    PdfBook(const QString& path, const PdfOptions& options = PdfOptions());
+    PdfBook(const SafeWrite::Target& target, const PdfOptions& options = PdfOptions());
     ~PdfBook();
     void addPage(const FormTemplate& form);
     int pageCount() const { return m_pages; }
@@ -28,7 +29,7 @@ public:
 
 private:
     struct Writer;
-    QString m_path;
+    SafeWrite::Target m_target;
     PdfOptions m_options;
     std::unique_ptr<Writer> m_writer;
     int m_pages = 0;
@@ -37,9 +38,9 @@ private:
 // Writes the page as a one-page PDF file with the options' document information, atomically;
 // throws AppError when the file cannot be written (an existing file of that name is then left
 // as it was).
-void writePdf(const FormTemplate& form, const QString& path,
+void writePdf(const FormTemplate& form, const SafeWrite::Target& target,
               const PdfOptions& options = PdfOptions());
 // The same with the default options and the given title.
-void writePdf(const FormTemplate& form, const QString& path, const QString& title);
+void writePdf(const FormTemplate& form, const SafeWrite::Target& target, const QString& title);
 
 } // namespace FormOutput

@@ -4,7 +4,6 @@
 #include "PageLayers.h"
 #include "PdfBook.h"
 #include "PdfSplit.h"
-#include "SafeWrite.h"
 
 #include <QThread>
 #include <QThreadPool>
@@ -18,18 +17,18 @@ namespace FormOutput {
 namespace {
 
 // Paints the batch's pages into one PDF, splits it into the forms' files and saves each to its
-// path.
-void writeBatch(const QList<FormTemplate>& forms, const QStringList& paths,
+// target.
+void writeBatch(const QList<FormTemplate>& forms, const QList<SafeWrite::Target>& targets,
                 const PdfOptions& options, std::atomic<qsizetype>& written) {
     const BatchPlan plan = planBatch(forms);
-    PdfBook book(paths.first(), options);
+    PdfBook book(targets.first(), options);
     for (const FormTemplate& page : plan.pages)
         book.addPage(page);
     const QList<QByteArray> pages = PdfSplit::stackPages(book.finish(), plan.stacks);
-    if (pages.size() != paths.size())
-        throw AppError(QStringLiteral("No se pudo crear el PDF «%1».").arg(paths.first()));
+    if (pages.size() != targets.size())
+        throw AppError(QStringLiteral("No se pudo crear el PDF «%1».").arg(targets.first().path()));
     for (qsizetype i = 0; i < pages.size(); ++i) {
-        SafeWrite::writeFile(paths.at(i), pages.at(i));
+        SafeWrite::writeFile(targets.at(i), pages.at(i));
         ++written;
     }
 }
@@ -70,10 +69,10 @@ void PdfFiles::planFor(qsizetype forms) {
     m_pagesPerBatch = int(qMax<qsizetype>(1, (forms + batches - 1) / batches));
 }
 
-void PdfFiles::add(const FormTemplate& form, const QString& path) {
+void PdfFiles::add(const FormTemplate& form, const SafeWrite::Target& target) {
     m_forms.append(form);
-    m_paths.append(path);
-    if (m_paths.size() >= m_pagesPerBatch)
+    m_targets.append(target);
+    if (m_targets.size() >= m_pagesPerBatch)
         startBatch();
 }
 
@@ -83,7 +82,7 @@ qsizetype PdfFiles::filesWritten() const {
 
 void PdfFiles::finishQuietly() {
     m_forms.clear();
-    m_paths.clear();
+    m_targets.clear();
     while (!m_workers->running.empty()) {
         try {
             m_workers->finishOldest();
@@ -94,7 +93,7 @@ void PdfFiles::finishQuietly() {
 }
 
 void PdfFiles::commit() {
-    if (!m_paths.isEmpty())
+    if (!m_targets.isEmpty())
         startBatch();
     while (!m_workers->running.empty())
         m_workers->finishOldest();
@@ -106,9 +105,9 @@ void PdfFiles::startBatch() {
     while (qsizetype(m_workers->running.size()) >= 2 * m_workers->pool.maxThreadCount())
         m_workers->finishOldest();
     auto task = std::make_shared<std::packaged_task<void()>>(
-        [forms = std::exchange(m_forms, {}), paths = std::exchange(m_paths, {}),
+        [forms = std::exchange(m_forms, {}), targets = std::exchange(m_targets, {}),
          options = m_options,
-         &written = m_workers->written] { writeBatch(forms, paths, options, written); });
+         &written = m_workers->written] { writeBatch(forms, targets, options, written); });
     m_workers->running.push_back(task->get_future());
     m_workers->pool.start([task] { (*task)(); });
 }

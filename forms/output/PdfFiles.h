@@ -2,9 +2,9 @@
 
 #include "FormTemplate.h"
 #include "PdfOptions.h"
+#include "SafeWrite.h"
 
 #include <QList>
-#include <QStringList>
 #include <memory>
 
 namespace FormOutput {
@@ -23,9 +23,9 @@ public:
     // bigger than the batch size given. Each batch embeds the fonts and pictures afresh, so
     // batches stay large, but a last short batch would leave processors idle.
     void planFor(qsizetype forms);
-    // Takes the form to paint; its file appears at `path` when its batch is written (at the
+    // Takes the form to paint; its file appears at `target` when its batch is written (at the
     // latest on commit()). Throws AppError when a file of an earlier batch could not be written.
-    void add(const FormTemplate& form, const QString& path);
+    void add(const FormTemplate& form, const SafeWrite::Target& target);
     // Writes the forms still pending and waits for every batch. Throws AppError when a file
     // cannot be written; the files written before it stay complete.
     void commit();
@@ -41,7 +41,7 @@ private:
     const int m_largestBatch;
     int m_pagesPerBatch;
     QList<FormTemplate> m_forms;
-    QStringList m_paths;
+    QList<SafeWrite::Target> m_targets;
     std::unique_ptr<Workers> m_workers;
 };
 

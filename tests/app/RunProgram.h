@@ -11,14 +11,24 @@ struct Run {
     QByteArray err;
 };
 
-inline Run runProgram(const QStringList& args, const QString& configHome) {
-    QProcess process;
+// The program started and left running, for a test that runs two at once or kills it.
+inline void startProgram(QProcess& process, const QStringList& args, const QString& configHome) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_CONFIG_HOME", configHome);
     process.setProcessEnvironment(env);
     process.start(APP_PATH, args);
-    if (!process.waitForFinished(60000))
+}
+
+// How a started program ended, once it has.
+inline Run finished(QProcess& process, int timeout = 60000) {
+    if (!process.waitForFinished(timeout))
         qFatal("the program did not finish");
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+inline Run runProgram(const QStringList& args, const QString& configHome) {
+    QProcess process;
+    startProgram(process, args, configHome);
+    return finished(process);
 }

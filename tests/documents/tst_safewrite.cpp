@@ -2,6 +2,7 @@
 // disk, a link or a device as the target never costs the data already there.
 
 #include "../support/FileBytes.h"
+#include "../support/SmallDisk.h"
 #include "AppError.h"
 #include "SafeWrite.h"
 
@@ -11,7 +12,7 @@
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTest>
-#include <sys/mount.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -27,22 +28,6 @@ template <typename Write> QString errorOf(Write write) {
     }
     return QString();
 }
-
-// A small disk of its own, a tmpfs mounted on a temporary folder (as root, as CI runs).
-struct SmallDisk {
-    QTemporaryDir dir;
-    bool mounted = false;
-    explicit SmallDisk(int kib) {
-        const QByteArray options = "size=" + QByteArray::number(kib) + "k";
-        mounted = ::mount("tmpfs", QFile::encodeName(dir.path()).constData(), "tmpfs", 0,
-                          options.constData()) == 0;
-    }
-    ~SmallDisk() {
-        if (mounted)
-            ::umount(QFile::encodeName(dir.path()).constData());
-    }
-    qint64 free() const { return QStorageInfo(dir.path()).bytesAvailable(); }
-};
 
 } // namespace
 
@@ -87,7 +72,7 @@ private slots:
     void aFullDiskKeepsTheEarlierFile() {
         QFETCH(int, fill);
         QFETCH(int, beyond);
-        SmallDisk disk(128);
+        SmallDisk disk("size=128k");
         if (!disk.mounted)
             QSKIP("mounting a small tmpfs needs root: the full-disk cases are not run");
         const QString path = disk.dir.filePath("calibracion.json");
@@ -129,6 +114,166 @@ private slots:
         const QString closed = dir.filePath("cerrada/carta.pdf");
         QCOMPARE(errorOf([&] { SafeWrite::writeFile(closed, QByteArray("x")); }),
                  "No se pudo crear «" + closed + "»: no hay permiso para escribir allí.");
+    }
+
+    // A replaced file keeps its owner, its group and its permissions: a user's private file
+    // replaced by root stays the user's, and private.
+    void aReplacedFileKeepsItsOwnerGroupAndMode_data() {
+        QTest::addColumn<uint>("owner");
+        QTest::addColumn<uint>("group");
+        QTest::addColumn<uint>("mode");
+        QTest::newRow("a user's private file") << 65534u << 65534u << 0600u;
+        QTest::newRow("root's, read by a group") << 0u << 65534u << 0640u;
+        QTest::newRow("a user's, read by all") << 65534u << 0u << 0644u;
+    }
+    void aReplacedFileKeepsItsOwnerGroupAndMode() {
+        QFETCH(uint, owner);
+        QFETCH(uint, group);
+        QFETCH(uint, mode);
+        if (::geteuid() != 0)
+            QSKIP("giving a file to another user needs root: the owner cases are not run");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("carta.pdf");
+        const QByteArray name = QFile::encodeName(path);
+        writePlain(path, "de antes");
+        QCOMPARE(::chown(name.constData(), owner, group), 0);
+        QCOMPARE(::chmod(name.constData(), mode), 0);
+        SafeWrite::writeFile(path, QByteArray("de ahora"));
+        QCOMPARE(readAll(path), QByteArray("de ahora"));
+        struct stat status {};
+        QCOMPARE(::stat(name.constData(), &status), 0);
+        QCOMPARE(uint(status.st_uid), owner);
+        QCOMPARE(uint(status.st_gid), group);
+        QCOMPARE(uint(status.st_mode & 07777), mode);
+    }
+
+    // What writers killed on the way left in a folder (hidden files ending ".veldoran.tmp") is
+    // removed by the next write into it; a file of that kind a writer still holds locked stays,
+    // as do files that are not ours.
+    void leftoversOfKilledWritersAreRemoved() {
+        QTemporaryDir dir;
+        const QDir folder(dir.path());
+        writePlain(dir.filePath(".carta.pdf.k3j9x2tq.veldoran.tmp"), "cortado");
+        writePlain(dir.filePath(".otra.pdf.a1b2c3.veldoran.tmp"), "en curso");
+        writePlain(dir.filePath(".carta.pdf.tmp"), "de otro programa");
+        writePlain(dir.filePath("borrador.veldoran.tmp"), "del usuario");
+        QVERIFY(folder.mkdir(".carpeta.veldoran.tmp"));
+        QFile busy(dir.filePath(".otra.pdf.a1b2c3.veldoran.tmp"));
+        QVERIFY(busy.open(QIODevice::ReadOnly));
+        QCOMPARE(::flock(busy.handle(), LOCK_EX | LOCK_NB), 0); // its writer is at work
+
+        SafeWrite::writeFile(dir.filePath("carta.pdf"), QByteArray("pdf"));
+        QCOMPARE(
+            folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+            (QStringList{".carpeta.veldoran.tmp", ".carta.pdf.tmp", ".otra.pdf.a1b2c3.veldoran.tmp",
+                         "borrador.veldoran.tmp", "carta.pdf"}));
+        QCOMPARE(readAll(dir.filePath(".otra.pdf.a1b2c3.veldoran.tmp")), QByteArray("en curso"));
+    }
+
+    // A folder that takes no new file (a small disk with no inode left) holding the target:
+    // the target is written in place where the disk has room for the whole new content (on a
+    // full disk, what fits in the 4 KiB pages the file already holds), and otherwise left byte
+    // for byte, the message saying so.
+    void aFolderThatTakesNoNewFile_data() {
+        QTest::addColumn<int>("earlier"); // bytes
+        QTest::addColumn<int>("next");
+        QTest::addColumn<bool>("full"); // the rest of the disk used up first
+        QTest::addColumn<bool>("written");
+        QTest::newRow("shorter") << 1633 << 700 << false << true;
+        QTest::newRow("longer, with room") << 1633 << 40000 << false << true;
+        QTest::newRow("full disk, within its page") << 1633 << 4096 << true << true;
+        QTest::newRow("full disk, past its page") << 1633 << 4097 << true << false;
+        QTest::newRow("full disk, past its pages") << 34619 << 45056 << true << false;
+    }
+    void aFolderThatTakesNoNewFile() {
+        QFETCH(int, earlier);
+        QFETCH(int, next);
+        QFETCH(bool, full);
+        QFETCH(bool, written);
+        SmallDisk disk("size=256k,nr_inodes=3"); // the folder and two files
+        if (!disk.mounted)
+            QSKIP("mounting a small tmpfs needs root: the in-place cases are not run");
+        const QString path = disk.filePath("VELDORAN.conf");
+        const QByteArray before(earlier, 'e');
+        writePlain(path, before);
+        writePlain(disk.filePath("relleno"), QByteArray(full ? int(disk.free()) : 1, 'r'));
+        QVERIFY(!QFile(disk.filePath("otro")).open(QIODevice::WriteOnly)); // no new file
+        struct stat was {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &was), 0);
+        const QByteArray after(next, 'n');
+        const QString message = errorOf([&] { SafeWrite::writeFile(path, after); });
+        if (written) {
+            QCOMPARE(message, QString());
+            QCOMPARE(readAll(path), after);
+            struct stat now {};
+            QCOMPARE(::stat(QFile::encodeName(path).constData(), &now), 0);
+            QCOMPARE(now.st_ino, was.st_ino); // the same file, written in place
+        } else {
+            QCOMPARE(message, "No se pudo escribir «" + path +
+                                  "»: el disco está lleno. El archivo anterior, si lo había, "
+                                  "queda como estaba.");
+            QCOMPARE(readAll(path), before);
+        }
+        QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 (QStringList{"VELDORAN.conf", "relleno"}));
+    }
+
+    // "Never replace": a name that exists before the write, or that another program takes
+    // while the content is being written, is not replaced; the write fails, naming the file,
+    // and leaves nothing of its own.
+    void neverReplaceKeepsAFileOfItsName_data() {
+        QTest::addColumn<bool>("before"); // or taken while writing
+        QTest::newRow("there before") << true;
+        QTest::newRow("taken while writing") << false;
+    }
+    void neverReplaceKeepsAFileOfItsName() {
+        QFETCH(bool, before);
+        QTemporaryDir dir;
+        const SafeWrite::OutputFolder folder(dir.path());
+        const QString other = dir.filePath("001-ANA.pdf");
+        if (before)
+            writePlain(other, "del otro lote");
+        const QString message = errorOf([&] {
+            SafeWrite::writeFile(
+                SafeWrite::Target(folder, "001-ANA.pdf", SafeWrite::Replace::Never),
+                [&](QFileDevice& file) {
+                    SafeWrite::writeAll(file, QByteArray(100000, 'p'));
+                    if (!before)
+                        writePlain(other, "del otro lote");
+                });
+        });
+        QCOMPARE(message, "No se pudo crear «" + other +
+                              "»: ya existe un archivo con ese nombre, y no se reemplaza.");
+        QCOMPARE(readAll(other), QByteArray("del otro lote"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"001-ANA.pdf"});
+        // Where allowed, the same name is replaced.
+        SafeWrite::writeFile(SafeWrite::Target(folder, "001-ANA.pdf", SafeWrite::Replace::Allowed),
+                             QByteArray("de este lote"));
+        QCOMPARE(readAll(other), QByteArray("de este lote"));
+    }
+
+    // A batch's folder is the one its path named when it was opened: swapped meanwhile for a
+    // link to another folder, the files still go into it. A link as the folder is refused.
+    void aBatchFolderStaysTheFolderItWas() {
+        QTemporaryDir work, elsewhere;
+        const QString path = work.filePath("salida");
+        QVERIFY(QDir().mkpath(path));
+        const SafeWrite::OutputFolder folder(path);
+        QVERIFY(QDir().rename(path, work.filePath("movida")));
+        QVERIFY(QFile::link(elsewhere.path(), path));
+        SafeWrite::writeFile(SafeWrite::Target(folder, "carta.pdf", SafeWrite::Replace::Never),
+                             QByteArray("pdf"));
+        QCOMPARE(readAll(work.filePath("movida/carta.pdf")), QByteArray("pdf"));
+        QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+        QCOMPARE(errorOf([&] { SafeWrite::OutputFolder{path}; }),
+                 "La carpeta de salida «" + path +
+                     "» es un enlace simbólico: no se escribe a través de él; indique la carpeta "
+                     "a la que lleva, «" +
+                     elsewhere.path() + "».");
+        QCOMPARE(errorOf([&] { SafeWrite::OutputFolder{work.filePath("no-existe")}; }),
+                 "La carpeta de salida «" + work.filePath("no-existe") + "» no existe.");
     }
 
     // A symbolic link is never followed: the file it points to and the link stay as they were.

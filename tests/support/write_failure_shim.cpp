@@ -8,11 +8,15 @@
 //   CORREO_FAIL_CLOSE     "1": close() of a file written to fails with EIO (it is closed)
 //   CORREO_FAIL_RUN       a name for the current case: the count of bytes restarts when it
 //                         changes (for a test that changes the settings as it goes)
+//   CORREO_NO_UNNAMED     "1": the folder makes no unnamed files (O_TMPFILE fails with
+//                         EOPNOTSUPP), as some file systems do
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/types.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -22,19 +26,30 @@ namespace {
 long long g_written; // bytes written to matching files so far
 unsigned char g_wasWritten[65536];
 
+// Whether `path` lies below CORREO_FAIL_UNDER.
+int isUnder(const char* path) {
+    const char* under = getenv("CORREO_FAIL_UNDER");
+    if (!under || !*under)
+        return 0;
+    const size_t length = strlen(under);
+    return strncmp(path, under, length) == 0 && path[length] == '/';
+}
+
+// The path `fd` was opened with, in `out`; false when it has none.
+bool pathOf(int fd, char* out, size_t size) {
+    char link[64];
+    snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t n = readlink(link, out, size - 1);
+    if (n <= 0)
+        return false;
+    out[n] = '\0';
+    return true;
+}
+
 // Whether `fd` is a file below CORREO_FAIL_UNDER.
 int matches(int fd) {
-    const char* under = getenv("CORREO_FAIL_UNDER");
-    if (!under || !*under || fd < 0)
-        return 0;
-    char link[64], target[4096];
-    snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-    const ssize_t n = readlink(link, target, sizeof target - 1);
-    if (n <= 0)
-        return 0;
-    target[n] = '\0';
-    const size_t length = strlen(under);
-    return strncmp(target, under, length) == 0 && target[length] == '/';
+    char target[4096];
+    return fd >= 0 && pathOf(fd, target, sizeof target) && isUnder(target);
 }
 
 long long writeLimit(void) {
@@ -70,9 +85,68 @@ ssize_t allowed(int fd, size_t count) {
     return (ssize_t)((long long)count < room ? (long long)count : room);
 }
 
+// Whether an open of `path` (relative to `folder`) with `flags` asks for an unnamed file below
+// CORREO_FAIL_UNDER while CORREO_NO_UNNAMED is set.
+bool refusedUnnamed(int folder, const char* path, int flags) {
+    if ((flags & O_TMPFILE) != O_TMPFILE || !flagSet("CORREO_NO_UNNAMED"))
+        return false;
+    char full[8192];
+    if (path[0] == '/') {
+        snprintf(full, sizeof full, "%s/", path);
+    } else {
+        char base[4096];
+        if (folder == AT_FDCWD ? !getcwd(base, sizeof base) : !pathOf(folder, base, sizeof base))
+            return false;
+        snprintf(full, sizeof full, "%s/%s/", base, path);
+    }
+    return isUnder(full);
+}
+
+// The mode argument of an open that creates a file.
+mode_t modeOf(int flags, va_list arguments) {
+    return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? mode_t(va_arg(arguments, int))
+                                                                 : 0;
+}
+
 } // namespace
 
 extern "C" {
+
+#define CORREO_OPENAT(NAME)                                                                        \
+    int NAME(int folder, const char* path, int flags, ...) {                                       \
+        static int (*real)(int, const char*, int, ...);                                            \
+        if (!real)                                                                                 \
+            real = reinterpret_cast<int (*)(int, const char*, int, ...)>(dlsym(RTLD_NEXT, #NAME)); \
+        va_list arguments;                                                                         \
+        va_start(arguments, flags);                                                                \
+        const mode_t mode = modeOf(flags, arguments);                                              \
+        va_end(arguments);                                                                         \
+        if (refusedUnnamed(folder, path, flags)) {                                                 \
+            errno = EOPNOTSUPP;                                                                    \
+            return -1;                                                                             \
+        }                                                                                          \
+        return real(folder, path, flags, mode);                                                    \
+    }
+CORREO_OPENAT(openat)
+CORREO_OPENAT(openat64)
+
+#define CORREO_OPEN(NAME)                                                                          \
+    int NAME(const char* path, int flags, ...) {                                                   \
+        static int (*real)(const char*, int, ...);                                                 \
+        if (!real)                                                                                 \
+            real = reinterpret_cast<int (*)(const char*, int, ...)>(dlsym(RTLD_NEXT, #NAME));      \
+        va_list arguments;                                                                         \
+        va_start(arguments, flags);                                                                \
+        const mode_t mode = modeOf(flags, arguments);                                              \
+        va_end(arguments);                                                                         \
+        if (refusedUnnamed(AT_FDCWD, path, flags)) {                                               \
+            errno = EOPNOTSUPP;                                                                    \
+            return -1;                                                                             \
+        }                                                                                          \
+        return real(path, flags, mode);                                                            \
+    }
+CORREO_OPEN(open)
+CORREO_OPEN(open64)
 
 ssize_t write(int fd, const void* buffer, size_t count) {
     static ssize_t (*real)(int, const void*, size_t);
