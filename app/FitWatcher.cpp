@@ -30,8 +30,8 @@ QList<FitCheck::Loss> FitWatcher::checkNow() {
     for (const FitCheck::Loss& loss : losses) {
         if (loss.object == QLatin1String("RTFCarta")) {
             bodyFits = false;
-            body = loss.lost.lines == 1 ? QStringLiteral("Sobra 1 línea")
-                                        : QStringLiteral("Sobran %1 líneas").arg(loss.lost.lines);
+            body = FitCheck::bodyExcess(loss.lost);
+            body[0] = body[0].toUpper();
             continue;
         }
         const QString field = Filling::fieldOfMemo(m_kind, loss.object);

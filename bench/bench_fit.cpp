@@ -1,7 +1,12 @@
 // The fit indicator: one keystroke in a letter that fills its printed box, with the check
 // that tells whether it still fits run at once (the window runs it a moment after typing
-// stops; here it follows every keystroke). One frame is 16 ms.
+// stops; here it follows every keystroke). One frame is 16 ms. And the check's share of
+// opening a 5 MB letter from the command line: --inspect with and without a form to judge it
+// against, each run a process of its own, its time and peak memory.
 #include "BodyEditor.h"
+#include "BodyGenerator.h"
+#include "Document.h"
+#include "DocumentFile.h"
 #include "DocumentoFrame.h"
 #include "FitCheck.h"
 #include "FitWatcher.h"
@@ -9,16 +14,23 @@
 #include "FormTemplate.h"
 #include "MainFrm.h"
 #include "Prompter.h"
+#include "Rtf.h"
 #include "SpellChecker.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -113,6 +125,79 @@ BENCHMARK_CAPTURE(BM_FieldOfOneValue, words, false)
 BENCHMARK_CAPTURE(BM_FieldOfOneValue, one_word, true)
     ->Arg(4'000)
     ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond);
+
+// A Correo Argentino carta documento with the 5 MB body, saved once per kind of words.
+QString largeLetter(bench::Words words) {
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(words == bench::Words::Spanish ? QStringLiteral("es.frd")
+                                                                     : QStringLiteral("mixta.frd"));
+    if (!QFileInfo::exists(path)) {
+        Document letter(DocumentKind::CartaDocumentoCA);
+        bench::fillLetter(letter);
+        rtf::read(bench::makeLargeBody(5 * 1024 * 1024, 20'000, words).rtf, *letter.body());
+        DocumentFile::SaveToFile(letter, path);
+    }
+    return path;
+}
+
+// Runs the program with `arguments`, its output thrown away; the seconds it took and its peak
+// resident memory in KiB, from wait4.
+std::pair<double, long> runProgram(const QStringList& arguments) {
+    const QByteArray program =
+        QFile::encodeName(QCoreApplication::applicationDirPath() + "/../app/correo-veldoran");
+    std::vector<QByteArray> bytes{program};
+    for (const QString& argument : arguments)
+        bytes.push_back(QFile::encodeName(argument));
+    std::vector<char*> argv;
+    for (QByteArray& b : bytes)
+        argv.push_back(b.data());
+    argv.push_back(nullptr);
+    QElapsedTimer timer;
+    timer.start();
+    const pid_t child = fork();
+    if (child == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0)
+        return {-1, -1};
+    return {timer.nsecsElapsed() / 1e9, usage.ru_maxrss};
+}
+
+// --inspect of the 5 MB letter without a form (argument 0) and judged against its own form
+// (argument 1: the fit check); the second argument picks the words (0 mixed scripts, 1
+// Spanish alone). Peak memory is the highest of the runs.
+void BM_InspectLargeLetter(benchmark::State& state) {
+    const bool check = state.range(0) == 1;
+    const QString letter =
+        largeLetter(state.range(1) == 1 ? bench::Words::Spanish : bench::Words::Mixed);
+    QStringList arguments{QStringLiteral("--inspect")};
+    if (check)
+        arguments << QStringLiteral("--form") << QStringLiteral("ca");
+    arguments << letter;
+    long peak = 0;
+    for (auto _ : state) {
+        const auto [seconds, kib] = runProgram(arguments);
+        if (seconds < 0) {
+            state.SkipWithError("correo-veldoran --inspect failed");
+            return;
+        }
+        state.SetIterationTime(seconds);
+        peak = std::max(peak, kib);
+    }
+    state.counters["peak_rss_mib"] = double(peak) / 1024;
+}
+BENCHMARK(BM_InspectLargeLetter)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"check", "spanish"})
+    ->Iterations(5)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -48,6 +48,17 @@ QString tooManyCharactersMessage();
 // partial reading; callers that must not change on failure read into a scratch document.
 void read(QByteArrayView bytes, QTextDocument& doc);
 
+// What readPrefix leaves out of the document.
+struct Rest {
+    bool any = false; // paragraphs follow those read into the document
+    QString text;     // their text without its formatting, a '\n' between paragraphs
+};
+
+// Reads `bytes` into `doc` as read() does, up to the end of the paragraph that brings the
+// document to `characters` characters (the end of each paragraph counted as one); of the
+// paragraphs after it only the text is kept, which costs a fraction of building them.
+Rest readPrefix(QByteArrayView bytes, QTextDocument& doc, qsizetype characters);
+
 // The whole document as one complete RTF document, starting "{\rtf1\ansi\ansicpg1252\deff0".
 // Every run carries its font, size, bold, italic, underline and colour explicitly.
 QByteArray write(const QTextDocument& doc);

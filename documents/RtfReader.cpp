@@ -514,9 +514,12 @@ int hexValue(unsigned char c) {
 
 class Reader {
 public:
-    Reader(QByteArrayView bytes, QTextDocument& doc)
+    // `prefix`: the paragraph that brings the document to this many characters (each
+    // paragraph's end counted as one) is the last one it receives; the text of those after it
+    // goes to `rest`.
+    Reader(QByteArrayView bytes, QTextDocument& doc, qsizetype prefix = -1, Rest* rest = nullptr)
         : p_(reinterpret_cast<const unsigned char*>(bytes.data())), end_(p_ + bytes.size()),
-          cursor_(&doc) {}
+          cursor_(&doc), prefix_(prefix), rest_(rest) {}
 
     void run();
 
@@ -546,6 +549,7 @@ private:
     void beginContent();
     void flushRun();
     void endParagraph();
+    void startRestParagraph();
     void finish();
     const QTextCharFormat& format(const CharProps& props);
 
@@ -588,6 +592,10 @@ private:
     bool blockPending_ = false;     // a \par ended a paragraph; the next one has no block yet
     bool paragraphHasText_ = false; // the current paragraph holds text
     Align paragraphAlign_ = Align::Left;
+
+    const qsizetype prefix_;
+    Rest* const rest_;
+    bool textOnly_ = false; // past the prefix: text to `rest_`, nothing to the document
 };
 
 void Reader::run() {
@@ -1128,6 +1136,12 @@ const QTextCharFormat& Reader::format(const CharProps& props) {
 // Called before text goes into the current paragraph: gives it its block if it has none yet
 // and starts a new run when the formatting changed.
 void Reader::beginContent() {
+    if (textOnly_) {
+        if (blockPending_)
+            startRestParagraph();
+        paragraphHasText_ = true;
+        return;
+    }
     if (blockPending_) {
         flushRun();
         cursor_.insertBlock(QTextBlockFormat(), format(st_.chr));
@@ -1148,14 +1162,31 @@ void Reader::flushRun() {
     characters_ += run_.size();
     if (characters_ > kMaxCharacters)
         throw LimitError(tooManyCharactersMessage().toStdString());
-    cursor_.insertText(run_, format(runProps_));
+    if (textOnly_)
+        rest_->text += run_;
+    else
+        cursor_.insertText(run_, format(runProps_));
     run_.resize(0);
+}
+
+void Reader::startRestParagraph() {
+    if (rest_->any)
+        rest_->text += QLatin1Char('\n');
+    rest_->any = true;
+    blockPending_ = false;
 }
 
 void Reader::endParagraph() {
     if (++paragraphs_ >= kMaxParagraphs)
         throw LimitError(tooManyParagraphsMessage().toStdString());
     flushRun();
+    if (textOnly_) {
+        if (blockPending_)
+            startRestParagraph(); // an empty paragraph
+        blockPending_ = true;
+        paragraphHasText_ = false;
+        return;
+    }
     if (blockPending_) {
         // The previous \par left an empty paragraph.
         cursor_.insertBlock(QTextBlockFormat(), format(st_.chr));
@@ -1168,11 +1199,12 @@ void Reader::endParagraph() {
     firstBlock_ = false;
     blockPending_ = true;
     paragraphHasText_ = false;
+    textOnly_ = rest_ && characters_ + paragraphs_ >= prefix_;
 }
 
 void Reader::finish() {
     flushRun();
-    if (blockPending_)
+    if (blockPending_ || textOnly_)
         return; // the document ended with \par: no further paragraph
     if (!paragraphHasText_) {
         paragraphAlign_ = st_.align;
@@ -1212,6 +1244,22 @@ void read(QByteArrayView bytes, QTextDocument& doc) {
 
     Reader reader(bytes, doc);
     reader.run();
+}
+
+Rest readPrefix(QByteArrayView bytes, QTextDocument& doc, qsizetype characters) {
+    doc.clear();
+    const bool undo = doc.isUndoRedoEnabled();
+    doc.setUndoRedoEnabled(false);
+    struct Restore {
+        QTextDocument& doc;
+        bool undo;
+        ~Restore() { doc.setUndoRedoEnabled(undo); }
+    } restore{doc, undo};
+
+    Rest rest;
+    Reader reader(bytes, doc, characters, &rest);
+    reader.run();
+    return rest;
 }
 
 } // namespace rtf

@@ -21,6 +21,13 @@ const NamePart kFields[] = {
     {"Fecha", "fecha"},
 };
 
+// "1 palabra", "12.345 palabras": a figure as Spanish writes it, with its noun.
+QString counted(int n, const QString& one, const QString& many) {
+    return n == 1 ? QStringLiteral("1 ") + one
+                  : QLocale(QLocale::Spanish, QLocale::Argentina).toString(n) + QLatin1Char(' ') +
+                        many;
+}
+
 QString quoted(const QStringList& words, int total) {
     QString text = words.join(QLatin1Char(' '));
     if (total > words.size())
@@ -111,15 +118,23 @@ QString labelOf(const QString& object) {
     return label;
 }
 
+QString bodyExcess(const LostText& lost) {
+    const int n = lost.lines ? *lost.lines : lost.words;
+    return (n == 1 ? QStringLiteral("sobra ") : QStringLiteral("sobran ")) +
+           (lost.lines ? counted(n, QStringLiteral("línea"), QStringLiteral("líneas"))
+                       : counted(n, QStringLiteral("palabra"), QStringLiteral("palabras")));
+}
+
 QString describe(const Loss& loss) {
     const LostText& lost = loss.lost;
-    const QString words = lost.words == 1 ? QStringLiteral("1 palabra")
-                                          : QStringLiteral("%1 palabras").arg(lost.words);
+    const QString words =
+        counted(lost.words, QStringLiteral("palabra"), QStringLiteral("palabras"));
     if (loss.object == QLatin1String("RTFCarta")) {
-        const QString lines = lost.lines == 1 ? QStringLiteral("sobra 1 línea")
-                                              : QStringLiteral("sobran %1 líneas").arg(lost.lines);
-        return QStringLiteral("%1: %2, %3 (desde %4)")
-            .arg(labelOf(loss.object), lines, words, quoted(lost.firstWords, lost.words));
+        // The words are said once: as the excess itself when the lines are not counted.
+        const QString excess =
+            lost.lines ? bodyExcess(lost) + QStringLiteral(", ") + words : bodyExcess(lost);
+        return QStringLiteral("%1: %2 (desde %3)")
+            .arg(labelOf(loss.object), excess, quoted(lost.firstWords, lost.words));
     }
     return QStringLiteral("%1: no %2 %3 %4")
         .arg(labelOf(loss.object),

@@ -42,8 +42,13 @@ private:
 // What the user reads of a data object: "Remitente, localidad", "Texto de la carta".
 QString labelOf(const QString& object);
 
+// What the body loses, as the window's indicator says it (capitalised): "sobran 7 líneas";
+// "sobran 12.345 palabras" when more lines are lost than are counted.
+QString bodyExcess(const LostText& lost);
+
 // One line for the user: "Remitente, localidad: no entran 2 palabras (Buenos Aires)";
-// for the body "Texto de la carta: sobran 7 líneas, 61 palabras (desde «…»)".
+// for the body "Texto de la carta: sobran 7 líneas, 61 palabras (desde «…»)", or
+// "Texto de la carta: sobran 12.345 palabras (desde «…»)" past the lines counted.
 QString describe(const Loss& loss);
 
 } // namespace FitCheck

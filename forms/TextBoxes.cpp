@@ -245,19 +245,33 @@ BodyText::BodyText(const FormObject& body) {
     QFont base(QStringLiteral("Tahoma"));
     base.setPointSize(8);
     m_document.setDefaultFont(base);
-    try {
-        rtf::read(body.rtf, m_document);
-    } catch (const rtf::RtfError&) {
-        throw AppError(QStringLiteral("El cuerpo de la carta no se pudo leer para imprimirlo."));
-    }
     m_innerWidth = body.Width - 2 * kInsetX;
-    const double innerHeight = body.Height - 2 * kInsetY;
+    // A first part of the body, and larger ones while it ends before the lines that show and
+    // the lines that count after them: what follows is only read for its words, never laid
+    // out, so a letter of thousands of lines costs about what a full box does.
+    for (qsizetype characters = kFirstPart;; characters *= 4) {
+        rtf::Rest rest;
+        try {
+            rest = rtf::readPrefix(body.rtf, m_document, characters);
+        } catch (const rtf::RtfError&) {
+            throw AppError(
+                QStringLiteral("El cuerpo de la carta no se pudo leer para imprimirlo."));
+        }
+        if (layOut(body.Height - 2 * kInsetY, rest))
+            return;
+    }
+}
+
+bool BodyText::layOut(double innerHeight, const rtf::Rest& rest) {
     // Drawn right after the layout: keep each line's shaped glyphs rather than shaping again.
     for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next())
         block.layout()->setCacheEnabled(true);
     m_document.setTextWidth(m_innerWidth);
     m_document.documentLayout()->documentSize();
+    m_lost = LostText();
+    m_shownHeight = 0;
     LostWords lost(m_lost);
+    int lostLines = 0;
     bool cut = false;
     for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next()) {
         const QRectF blockRect = m_document.documentLayout()->blockBoundingRect(block);
@@ -274,10 +288,22 @@ BodyText::BodyText(const FormObject& body) {
                 }
                 cut = true;
             }
-            ++m_lost.lines;
+            ++lostLines;
             lost.add(text, line.textStart(), line.textStart() + line.textLength());
         }
     }
+    if (!rest.any) {
+        m_lost.lines =
+            lostLines <= LostText::kCountedLines ? std::optional(lostLines) : std::nullopt;
+        return true;
+    }
+    // The part read may end before the box does, or too soon to tell how many lines are lost.
+    if (lostLines <= LostText::kCountedLines)
+        return false;
+    m_lost.lines = std::nullopt;
+    lost.startText();
+    lost.add(rest.text, 0, rest.text.size());
+    return true;
 }
 
 void BodyText::draw(QPainter& painter) const {

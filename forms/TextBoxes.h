@@ -6,10 +6,14 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPainter;
 class QPaintDevice;
+namespace rtf {
+struct Rest;
+}
 
 // How a memo's text and the letter body lie in their boxes. Each is laid out once and then
 // drawn by the renderer or read by the fit check, so that what the check says is lost is
@@ -17,11 +21,14 @@ class QPaintDevice;
 
 // What of a box's text does not show on the page.
 struct LostText {
-    int lines = 0;          // the body's lines that do not fit (memos: 0)
+    // The body's lines that do not fit (memos: 0); none when more than kCountedLines do, which
+    // are not laid out to be counted.
+    std::optional<int> lines = 0;
     int words = 0;          // words wholly or partly lost
     QStringList firstWords; // the first of them, in order (at most kFirstWords)
     bool any() const { return words > 0; }
     static constexpr int kFirstWords = 8;
+    static constexpr int kCountedLines = 200;
 };
 
 // A memo's text in a box `width` wide and `height` high along its lines (a turned memo's
@@ -39,14 +46,20 @@ private:
     LostText m_lost;
 };
 
-// The letter body at the object's width; only whole lines that fit its height show.
+// The letter body at the object's width; only whole lines that fit its height show. Only
+// the body's start is laid out: the lines that show and the kCountedLines after them.
 class BodyText {
 public:
     explicit BodyText(const FormObject& body);
     void draw(QPainter& painter) const;
     const LostText& lost() const { return m_lost; }
 
+    // The characters of the first part read; a letter of a few pages is read whole at once.
+    static constexpr qsizetype kFirstPart = 16'384;
+
 private:
+    // Lays the part read out; false when what follows it must be read to tell what is lost.
+    bool layOut(double innerHeight, const rtf::Rest& rest);
     QTextDocument m_document;
     double m_innerWidth = 0;
     double m_shownHeight = 0; // the bottom of the last line that shows

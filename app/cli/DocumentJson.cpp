@@ -114,7 +114,12 @@ void writeDocumentJson(Document& doc, std::FILE* sink,
                 json.value(word);
             json.endArray();
             json.member("label", FitCheck::labelOf(loss.object));
-            json.member("lines", loss.lost.lines);
+            // null: more lines than are counted; the words tell how much is lost.
+            json.key("lines");
+            if (loss.lost.lines)
+                json.value(*loss.lost.lines);
+            else
+                json.null();
             json.member("object", loss.object);
             json.member("words", loss.lost.words);
             json.endObject();

@@ -17,16 +17,20 @@
 
 namespace {
 
-// A Correo Argentino letter whose body is `words` words and whose sender lives in `locality`.
-QString saveLetter(const QString& path, int words, const QString& locality = "Rosario") {
+// A Correo Argentino letter whose body is `words` words ("palabra1", ...), `perParagraph` to a
+// paragraph, and whose sender lives in `locality`.
+QString saveLetter(const QString& path, int words, const QString& locality = "Rosario",
+                   int perParagraph = 1000) {
     Document doc(DocumentKind::CartaDocumentoCA);
     doc.setText("Edit2", "PEREZJUAN");
     doc.setText("Edit5", locality);
     doc.setText("Edit11", "EMPRESASA");
-    QStringList body;
+    QString body;
     for (int i = 1; i <= words; ++i)
-        body << QString("palabra%1").arg(i);
-    QTextCursor(doc.body()).insertText(body.join(' '));
+        body += QString("palabra%1").arg(i) + (i == words              ? ""
+                                               : i % perParagraph == 0 ? "\n"
+                                                                       : " ");
+    QTextCursor(doc.body()).insertText(body);
     DocumentFile::SaveToFile(doc, path);
     return path;
 }
@@ -123,6 +127,37 @@ private slots:
             config.path());
         QCOMPARE(allowed.exitCode, 0);
         QCOMPARE(filesIn(out.path()).size(), 2);
+    }
+
+    // A letter far past its box: --inspect and the export say the same count of lost words,
+    // the letter's last ones; the lines past the box are too many to be counted.
+    void aLetterFarPastItsBox() {
+        QTemporaryDir config, work, out;
+        const QString letter = saveLetter(work.filePath("larga.frd"), 20000, "Rosario", 100);
+        const Run inspect = runProgram({"--inspect", "--form", "ca", letter}, config.path());
+        QCOMPARE(inspect.exitCode, 0);
+        const QJsonArray fit = QJsonDocument::fromJson(inspect.out).object()["fit"].toArray();
+        QCOMPARE(fit.size(), 1);
+        const QJsonObject loss = fit[0].toObject();
+        QCOMPARE(loss["object"].toString(), QString("RTFCarta"));
+        QVERIFY(loss["lines"].isNull());
+        const int lost = loss["words"].toInt();
+        QVERIFY2(lost > 19000 && lost < 20000, qPrintable(QString::number(lost)));
+        QStringList first;
+        for (int n = 20000 - lost + 1; first.size() < 8; ++n)
+            first << QString("palabra%1").arg(n);
+        QCOMPARE(loss["first_words"].toArray(), QJsonArray::fromStringList(first));
+
+        const Run run =
+            runProgram({"--export-pdf", out.filePath("larga.pdf"), letter}, config.path());
+        QCOMPARE(run.exitCode, 3);
+        QCOMPARE(filesIn(out.path()), QStringList());
+        const QString said = QString("larga.frd: Texto de la carta: sobran %1.%2 palabras "
+                                     "(desde «%3 …»)")
+                                 .arg(lost / 1000)
+                                 .arg(lost % 1000, 3, 10, QLatin1Char('0'))
+                                 .arg(first.join(' '));
+        QVERIFY2(QString::fromUtf8(run.err).contains(said), run.err);
     }
 
     // --inspect with a form names what would not fit it; without one it does not judge.

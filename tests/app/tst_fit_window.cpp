@@ -71,6 +71,32 @@ private slots:
                 panel->fitLabel->palette().color(QPalette::WindowText).red());
     }
 
+    // A letter far past its box: the indicator counts the lost words, its last ones, as the
+    // lines past the box are too many to count.
+    void aLetterFarPastItsBoxCountsWords() {
+        Program program;
+        program.start();
+        program.run("ActCartaDocumento");
+        TFrameBase* panel = program.main->FrameDocumento1;
+        QString body;
+        for (int paragraph = 0; paragraph < 100; ++paragraph)
+            body += (paragraph ? "\n" : "") +
+                    words(100).replace("palabra", QString("p%1x").arg(paragraph));
+        panel->Editor->setPlainText(body);
+        FitWatcher* watcher = program.main->fitWatcher(DocumentKind::CartaDocumentoCA);
+        const QList<FitCheck::Loss> losses = watcher->checkNow();
+        QCOMPARE(losses.size(), 1);
+        const int lost = losses[0].lost.words;
+        QVERIFY2(lost > 9000 && lost < 10000, qPrintable(QString::number(lost)));
+        // The first lost word is the one after the 10000 - lost that show.
+        const int shown = 10000 - lost;
+        QCOMPARE(losses[0].lost.firstWords.value(0),
+                 QString("p%1x%2").arg(shown / 100).arg(shown % 100 + 1));
+        QCOMPARE(
+            panel->fitLabel->text(),
+            QString("Sobran %1.%2 palabras").arg(lost / 1000).arg(lost % 1000, 3, 10, QChar('0')));
+    }
+
     // A value too long for its printed box frames its field, with the reason as tooltip; the
     // lower copy that follows it too. Mending it takes the frame away.
     void aFieldThatDoesNotFitIsFramed() {

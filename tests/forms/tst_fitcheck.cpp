@@ -28,8 +28,9 @@ QStringList numberedWords(int count, const QString& prefix) {
     return words;
 }
 
+// `words` in paragraphs of `perParagraph` words each.
 FormTemplate withBody(DocumentKind kind, const QString& family, int pointSize,
-                      const QStringList& words) {
+                      const QStringList& words, int perParagraph = 40) {
     Document doc(kind);
     QTextCharFormat format;
     format.setFontFamilies({family});
@@ -37,7 +38,8 @@ FormTemplate withBody(DocumentKind kind, const QString& family, int pointSize,
     QTextCursor cursor(doc.body());
     for (qsizetype i = 0; i < words.size(); ++i) {
         if (i > 0)
-            cursor.insertText(i % 40 == 0 ? QStringLiteral("\n") : QStringLiteral(" "), format);
+            cursor.insertText(i % perParagraph == 0 ? QStringLiteral("\n") : QStringLiteral(" "),
+                              format);
         cursor.insertText(words[i], format);
     }
     FormTemplate form = FormTemplate::forKind(kind);
@@ -247,6 +249,52 @@ private slots:
         QCOMPARE(overflowingLosses[0].lost.words, 1);
         QCOMPARE(hugeLosses[0].lost.firstWords, QStringList{QString(300000, 'W')});
         QVERIFY(wordsOnPage(huge).contains("FIN"));
+    }
+
+    // A body far past its box: only its start is laid out, and what the rest loses is counted
+    // from its text. Up to 200 lost lines are counted; past that the words tell the excess.
+    // The words that show are read back from the page.
+    void aBodyFarPastItsBox_data() {
+        QTest::addColumn<int>("perParagraph");
+        QTest::addColumn<int>("linesOver"); // one word a paragraph: this many lines past the box
+        QTest::addColumn<int>("words");     // otherwise this many words in all
+        QTest::addColumn<int>("lines");     // the lines said to be lost; -1: none said
+        QTest::newRow("one word a line, 200 lines over") << 1 << 200 << 0 << 200;
+        QTest::newRow("one word a line, 201 lines over") << 1 << 201 << 0 << -1;
+        QTest::newRow("one word a line, 20000 words") << 1 << 0 << 20000 << -1;
+        QTest::newRow("forty words a paragraph, 30000 words") << 40 << 0 << 30000 << -1;
+    }
+    void aBodyFarPastItsBox() {
+        QFETCH(int, perParagraph);
+        QFETCH(int, linesOver);
+        QFETCH(int, words);
+        QFETCH(int, lines);
+        const auto form = [&](int count) {
+            return withBody(DocumentKind::CartaDocumentoCA, "Arial", 10, numberedWords(count, "w"),
+                            perParagraph);
+        };
+        if (linesOver > 0) // the lines that show, one word each, and linesOver more
+            words = int(wordsOnPage(form(400)).size()) + linesOver;
+        const FormTemplate body = form(words);
+        const QStringList all = numberedWords(words, "w");
+        const qsizetype shown = wordsOnPage(body).size();
+        QVERIFY2(shown > 20 && shown < words, qPrintable(QString::number(shown)));
+        compareWithPage(body, "RTFCarta", all);
+        const QList<FitCheck::Loss> losses = FitCheck::check(body);
+        QCOMPARE(losses.size(), 1);
+        // The thousands set apart by dots, as Spanish writes them.
+        QString lost = QString::number(words - shown);
+        for (qsizetype at = lost.size() - 3; at > 0; at -= 3)
+            lost.insert(at, QLatin1Char('.'));
+        const QString expected =
+            lines < 0 ? QString("Texto de la carta: sobran %1 palabras (desde «%2 %3 ")
+                            .arg(lost, all[shown], all[shown + 1])
+                      : QString("Texto de la carta: sobran %1 líneas, %1 palabras (desde «%2 %3 ")
+                            .arg(lines)
+                            .arg(all[shown], all[shown + 1]);
+        const QString said = FitCheck::describe(losses[0]);
+        QVERIFY2(said.startsWith(expected), qPrintable(said + " / " + expected));
+        QCOMPARE(losses[0].lost.lines, lines < 0 ? std::nullopt : std::optional<int>(lines));
     }
 
     void describesWhatIsLost() {
