@@ -17,6 +17,7 @@
 #include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QtEndian>
+#include <cerrno>
 #include <cmath>
 #include <memory>
 
@@ -32,6 +33,7 @@ const QString kStreamReadError = QStringLiteral("Stream read error");
 const QString kStreamWriteError = QStringLiteral("Stream write error");
 const QString kFailedToSave = SafeWrite::kFailedToSave;
 const QString kFailedToLoad = QStringLiteral("Failed to Load Stream");
+const QString kListIndexOutOfBounds = QStringLiteral("List index out of bounds (%1)");
 
 QByteArray fieldList(const Document& doc) {
     const bool named = doc.kindInfo().fileVariant == FileVariant::Named;
@@ -117,7 +119,7 @@ QList<std::pair<QString, QString>> positionalFields(const Document& doc, const Q
     const QStringList& order = doc.fieldOrder();
     for (qsizetype i = 0; i < order.size(); ++i) {
         if (i >= lines.size())
-            throw AppError(QStringLiteral("List index out of bounds (%1)").arg(i));
+            throw AppError(kListIndexOutOfBounds.arg(i));
         out.append({order.at(i), lines.at(i)});
     }
     return out;
@@ -285,6 +287,10 @@ void openRegularFile(QFile& file, const QString& path) {
 #ifdef Q_OS_UNIX
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
+        // Told from the refusal itself: a look at the file afterwards checks the real user's
+        // rights, which need not be the ones the open had.
+        if (errno == EACCES || errno == EPERM)
+            throw AppError(cannotOpen(path, QStringLiteral("No hay permiso para leerlo.")));
         throw AppError(cannotOpen(path, whyNotOpened(path)));
     }
     struct stat info {};
@@ -388,6 +394,20 @@ QByteArray readRegularFile(const QString& path, qint64 maxSize) {
 
 void LoadFromFile(Document& doc, const QString& aFn) {
     fromBytes(doc, readRegularFile(aFn, kMaxFileSize));
+}
+
+QString whyNotRead(const QString& path, const AppError& failure) {
+    const QString opening = cannotOpen(path, QString());
+    QString reason = failure.message();
+    if (reason == kStreamReadError || reason.startsWith(kListIndexOutOfBounds.section('(', 0, 0)))
+        reason = QStringLiteral("el archivo está incompleto o dañado");
+    else if (reason == kFailedToLoad)
+        reason = QStringLiteral("el texto de la carta está dañado");
+    else if (reason.startsWith(opening))
+        reason = reason.mid(opening.size());
+    if (reason.endsWith(QLatin1Char('.')))
+        reason.chop(1);
+    return lowerFirst(reason);
 }
 
 } // namespace DocumentFile

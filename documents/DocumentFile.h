@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+class AppError;
 class Document;
 
 // The saved-document file: a 4-byte little-endian length N, N bytes of field lines in
@@ -37,5 +38,10 @@ void LoadFromFile(Document& doc, const QString& aFn);
 // The bytes of a regular file of at most `maxSize` bytes, checked as LoadFromFile checks a
 // document: for the other files the program reads from anyone (a merge's data file).
 QByteArray readRegularFile(const QString& path, qint64 maxSize);
+
+// Why reading `path` with the operations above failed (`failure`), in Spanish and as the end of
+// a sentence that names the file itself: "el archivo está incompleto o dañado", "no hay
+// permiso para leerlo". The format's own English texts are put in the user's words.
+QString whyNotRead(const QString& path, const AppError& failure);
 
 } // namespace DocumentFile
