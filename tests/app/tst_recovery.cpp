@@ -274,6 +274,8 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::newRow("cut short") << "cut"
                                    << "el archivo está incompleto o dañado";
+        QTest::newRow("fields missing") << "one field"
+                                        << "el archivo está incompleto o dañado";
         QTest::newRow("a body that is no text") << "garbage body"
                                                 << "el texto de la carta está dañado";
         QTest::newRow("100 MB") << "100 MB"
@@ -302,6 +304,12 @@ private slots:
             // The field list's length says more than the 16 bytes that follow it.
             QVERIFY(qFromLittleEndian<qint32>(bytes.constData()) > 16);
             writePlain(bad, bytes.left(20));
+        } else if (telegram == "one field") {
+            // A telegram's file lists every field, one a line; this one only the first.
+            const QByteArray list = "Empleador\r\n";
+            QByteArray head(4, '\0');
+            qToLittleEndian<qint32>(list.size(), head.data());
+            writePlain(bad, head + list + "{\\rtf1 Intimo}");
         } else if (telegram == "garbage body") {
             const qint32 head = qFromLittleEndian<qint32>(bytes.constData());
             writePlain(bad, bytes.left(4 + head) + QByteArray("\0\x01\x02 no text", 11));
