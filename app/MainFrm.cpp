@@ -4,6 +4,7 @@
 #include "BodyEditor.h"
 #include "CommandTable.h"
 #include "DateField.h"
+#include "DocumentFile.h"
 #include "DocumentoAndreaniFrame.h"
 #include "DocumentoFrame.h"
 #include "DocumentoOCAFrame.h"
@@ -50,7 +51,9 @@
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
@@ -65,6 +68,24 @@ const QString kTitlePrefix = QStringLiteral("VELDORAN - CORREO ");
 QIcon commandIcon(const CommandInfo& command) {
     return ImageList::icon(QStringList{ImageList::path(ImageList::kCommands32, command.icon32),
                                        ImageList::path(ImageList::kMenu16, command.icon16)});
+}
+
+// The forms' names in quotes, as a sentence lists them: "«A»", "«A» y «B»", "«A», «B» y «C»".
+QString formNames(const QList<DocumentKind>& kinds) {
+    QStringList names;
+    for (DocumentKind kind : kinds)
+        names << QStringLiteral("«%1»").arg(kindInfo(kind).tabCaption);
+    const QString last = names.takeLast();
+    return names.isEmpty() ? last : names.join(QStringLiteral(", ")) + QStringLiteral(" y ") + last;
+}
+
+// Whether a recovered letter's note names a file its save may offer: a document file of the
+// letter's own kind, by its full path. Anything else (a system file, a folder's name) is
+// never offered, let alone written.
+bool mayOffer(DocumentKind kind, const QString& fileName) {
+    const QFileInfo file(fileName);
+    return !fileName.isEmpty() && file.isAbsolute() &&
+           QLatin1Char('.') + file.suffix().toLower() == kindInfo(kind).extension;
 }
 
 // Hints may break lines with a lone CR; tooltips break on LF.
@@ -319,8 +340,11 @@ TFrameBase* TfrmMain::panel(DocumentKind kind) {
     });
     connect(tab.panel, &TFrameBase::fileStateChanged, this, [this, kind] {
         const FormTab& shown = formTab(kind);
-        if (!shown.panel->isModified())
+        // A recovered letter is only taken off the disk once it is kept again, or saved.
+        if (!shown.panel->isModified() && !m_loadingRecovered)
             m_recovery->forget(kind);
+        if (!shown.panel->fileName().isEmpty())
+            m_offeredName.remove(kind); // the letter has a file of its own now
         // The tab tells which file its letter came from or went to.
         const QString file = QDir::toNativeSeparators(shown.panel->fileName());
         PageControl1->setTabToolTip(
@@ -496,14 +520,12 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 }
 
 bool TfrmMain::settleChanges(const QList<const FormTab*>& tabs) {
-    QStringList names;
+    QList<DocumentKind> kinds;
     for (const FormTab* tab : tabs)
-        names << QStringLiteral("«%1»").arg(kindInfo(tab->kind).tabCaption);
-    const QString last = names.takeLast();
-    const QString listed =
-        names.isEmpty() ? last : names.join(QStringLiteral(", ")) + QStringLiteral(" y ") + last;
-    switch (m_prompter.askToSave(QStringLiteral("Confirmar"),
-                                 QStringLiteral("¿Guardar los cambios de %1?").arg(listed))) {
+        kinds << tab->kind;
+    switch (
+        m_prompter.askToSave(QStringLiteral("Confirmar"),
+                             QStringLiteral("¿Guardar los cambios de %1?").arg(formNames(kinds)))) {
     case Prompter::SaveChoice::Cancel:
         return false;
     case Prompter::SaveChoice::Discard:
@@ -523,41 +545,93 @@ void TfrmMain::setRecoveryFolder(const QString& folder) {
 
 void TfrmMain::keepForRecovery() {
     m_recoveryTimer->stop();
+    QList<std::pair<DocumentKind, QString>> failures; // the form, the reason
     for (const FormTab& tab : m_formTabs) {
         if (!tab.panel)
             continue;
         try {
             if (tab.panel->isModified())
-                m_recovery->keep(tab.panel->document(), tab.panel->fileName(),
+                m_recovery->keep(tab.panel->document(),
+                                 tab.panel->fileName().isEmpty() ? m_offeredName.value(tab.kind)
+                                                                 : tab.panel->fileName(),
                                  m_lastChange.value(tab.kind, QDateTime::currentDateTime()));
             else
                 m_recovery->forget(tab.kind);
-        } catch (const AppError&) {
+        } catch (const AppError& e) {
             // The letter on screen is untouched; the next change tries again.
+            failures.append({tab.kind, e.message()});
         }
     }
+    showKeepFailures(failures);
+}
+
+void TfrmMain::showKeepFailures(const QList<std::pair<DocumentKind, QString>>& failures) {
+    if (failures.isEmpty()) {
+        if (LblRecuperacion) {
+            LblRecuperacion->clear();
+            statusBar()->hide();
+        }
+        return;
+    }
+    // One sentence a reason, naming the forms it stopped.
+    QStringList reasons;
+    QHash<QString, QList<DocumentKind>> kindsOf;
+    for (const auto& [kind, reason] : failures) {
+        if (!kindsOf.contains(reason))
+            reasons << reason;
+        kindsOf[reason] << kind;
+    }
+    QStringList sentences;
+    for (const QString& reason : std::as_const(reasons))
+        sentences << QStringLiteral("No se pudo guardar la copia de recuperación de %1: %2")
+                         .arg(formNames(kindsOf.value(reason)), reason);
+    if (!LblRecuperacion) {
+        // The bar is there only while a keep fails; the label is permanent, so no command's
+        // hint hides it.
+        LblRecuperacion = new QLabel(this);
+        LblRecuperacion->setObjectName(QStringLiteral("LblRecuperacion"));
+        statusBar()->addPermanentWidget(LblRecuperacion, 1);
+    }
+    LblRecuperacion->setText(sentences.join(QStringLiteral(". ")));
+    statusBar()->show();
 }
 
 void TfrmMain::offerRecovery() {
-    const QList<RecoveryStore::Entry> entries = m_recovery->entries();
-    if (entries.isEmpty())
+    const RecoveryStore::Offer offer = m_recovery->claimLeftBehind();
+    if (offer.isEmpty())
         return;
-    RecoveryDialog dialog(entries, this);
+    RecoveryDialog dialog(offer, this);
     m_prompter.showModal(dialog);
-    if (dialog.result() != QDialog::Accepted) {
-        m_recovery->forgetAll();
+    if (dialog.result() != QDialog::Accepted || offer.letters.isEmpty()) {
+        m_recovery->discardClaimed();
         return;
     }
-    for (const RecoveryStore::Entry& entry : entries) {
+    // Each letter on its own: one that fails to open is set aside, and the others go on.
+    QStringList failed;
+    for (const RecoveryStore::Entry& entry : offer.letters) {
         const FormTab& tab = formTab(entry.kind);
-        if (!PageControl1->isTabVisible(PageControl1->indexOf(tab.page)))
-            toggleForm(entry.kind);
-        tab.panel->LoadFromFile(entry.recovered);
-        // As it was: not saved, and belonging to the file it came from.
-        tab.panel->setFileState(entry.fileName, true);
+        try {
+            if (!PageControl1->isTabVisible(PageControl1->indexOf(tab.page)))
+                toggleForm(entry.kind);
+            const QScopedValueRollback loading(m_loadingRecovered, true);
+            tab.panel->LoadFromFile(entry.recovered);
+        } catch (const AppError& e) {
+            failed << QStringLiteral("%1: %2 (se apartó en «%3»)")
+                          .arg(kindInfo(entry.kind).tabCaption,
+                               DocumentFile::whyNotRead(entry.recovered, e),
+                               QDir::toNativeSeparators(m_recovery->setAside(entry)));
+            continue;
+        }
+        // As it was: not saved. The file its note names is only offered when it is saved.
+        tab.panel->setFileState(QString(), true);
+        if (mayOffer(entry.kind, entry.fileName))
+            m_offeredName.insert(entry.kind, entry.fileName);
         m_lastChange.insert(entry.kind, entry.changed);
     }
-    keepForRecovery(); // kept again, as loading them counted as no change
+    keepForRecovery(); // kept again here, as loading them counted as no change
+    if (!failed.isEmpty())
+        m_prompter.error(kApplicationTitle,
+                         QStringLiteral("No se pudieron recuperar:\n\n%1").arg(failed.join('\n')));
 }
 
 TfrmMain::FormTab& TfrmMain::formTab(DocumentKind kind) {
@@ -639,9 +713,12 @@ bool TfrmMain::askFileName(const FormTab& tab, FileCommand which, QString& fileN
             return false;
     } else {
         request.title = QStringLiteral("Salvar datos de formulario");
-        // The file the letter came from or went to last is offered again.
+        // The file the letter came from or went to last is offered again; a recovered letter
+        // has none, only the one its note named.
         if (!tab.panel->fileName().isEmpty())
             request.fileName = tab.panel->fileName();
+        else if (m_offeredName.contains(tab.kind))
+            request.fileName = m_offeredName.value(tab.kind);
         if (!m_prompter.saveFile(this, request))
             return false;
     }

@@ -102,6 +102,8 @@ public:
     QPushButton* Button3 = nullptr;
     QPushButton* Button4 = nullptr;
     QLabel* Image1 = nullptr;
+    // In the status bar while letters cannot be kept for recovery; null until the first time.
+    QLabel* LblRecuperacion = nullptr;
     TfrmSelEmpresa* selEmpresa = nullptr;
     TfrmAbout* about = nullptr;
     TfrmConfigCarta2* configCarta = nullptr; // built the first time "Fija márgenes" runs
@@ -211,7 +213,13 @@ private:
     std::unique_ptr<RecoveryStore> m_recovery;
     QTimer* m_recoveryTimer = nullptr;
     QHash<DocumentKind, QDateTime> m_lastChange;
+    // A recovered letter has no file of its own; the one its note named is offered when it is
+    // saved.
+    QHash<DocumentKind, QString> m_offeredName;
+    bool m_loadingRecovered = false; // while a recovered letter is read into its panel
     void offerRecovery();
+    // Says in the status bar which letters could not be kept, and why; none: the bar goes.
+    void showKeepFailures(const QList<std::pair<DocumentKind, QString>>& failures);
     std::map<DocumentKind, std::unique_ptr<FormTemplate>> m_templates;
     QHash<DocumentKind, FitWatcher*> m_fitWatchers; // each panel's, made with it
     Prompter::FileRequest m_openRequest;

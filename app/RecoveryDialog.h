@@ -11,14 +11,18 @@ class QPushButton;
 
 // "Recuperar documentos": after a start that follows an end without closing, the letters kept
 // then, each with its form and the time of its last change. "Recuperar", the default, opens
-// them; "Descartar" forgets them.
+// them; "Descartar" forgets them. Letters that could not be read are listed apart, each with
+// its form and the reason, and the folder they were set aside in; with nothing else to offer,
+// "Aceptar" closes the dialog.
 class RecoveryDialog : public QDialog {
     Q_OBJECT
 public:
-    RecoveryDialog(const QList<RecoveryStore::Entry>& entries, QWidget* parent = nullptr);
+    RecoveryDialog(const RecoveryStore::Offer& offer, QWidget* parent = nullptr);
 
     QLabel* LblExplica = nullptr;
     QListWidget* LstFormularios = nullptr;
-    QPushButton* BtnRecuperar = nullptr;
-    QPushButton* BtnDescartar = nullptr;
+    QLabel* LblDanados = nullptr;        // hidden when every letter read
+    QListWidget* LstDanados = nullptr;   // likewise
+    QPushButton* BtnRecuperar = nullptr; // hidden when no letter read
+    QPushButton* BtnDescartar = nullptr; // "Aceptar" when no letter read
 };

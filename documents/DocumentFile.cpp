@@ -18,6 +18,7 @@
 #include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QtEndian>
+#include <cerrno>
 #include <cmath>
 #include <memory>
 
@@ -288,6 +289,10 @@ void openRegularFile(QFile& file, const QString& path) {
 #ifdef Q_OS_UNIX
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
+        // Told from the refusal itself: a look at the file afterwards checks the real user's
+        // rights, which need not be the ones the open had.
+        if (errno == EACCES || errno == EPERM)
+            throw FileRefused(path, QStringLiteral("no hay permiso para leerlo"));
         throw FileRefused(path, readFailureReason(path));
     }
     struct stat info {};
@@ -396,13 +401,27 @@ void LoadFromFile(Document& doc, const QString& aFn) {
     try {
         fromBytes(doc, bytes);
     } catch (const Damaged& e) {
-        throw AppError(QStringLiteral("«%1» está dañado: %2.").arg(name, e.reason()));
+        throw FileUnread(QStringLiteral("«%1» está dañado: %2.").arg(name, e.reason()),
+                         QStringLiteral("el archivo está dañado: %1").arg(e.reason()));
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const AppError& e) {
         // A document larger in shape than any letter: "El cuerpo tiene más de …".
-        throw AppError(QStringLiteral("No se abrió «%1»: %2").arg(name, lowerFirst(e.message())));
+        const QString reason = lowerFirst(e.message()).chopped(1);
+        throw FileUnread(QStringLiteral("No se abrió «%1»: %2.").arg(name, reason), reason);
     }
+}
+
+QString whyNotRead(const QString& path, const AppError& failure) {
+    Q_UNUSED(path);
+    if (const auto* unread = dynamic_cast<const FileUnread*>(&failure))
+        return unread->reason();
+    if (const auto* damaged = dynamic_cast<const Damaged*>(&failure))
+        return QStringLiteral("el archivo está dañado: %1").arg(damaged->reason());
+    QString reason = lowerFirst(failure.message());
+    if (reason.endsWith(QLatin1Char('.')))
+        reason.chop(1);
+    return reason;
 }
 
 } // namespace DocumentFile

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+class AppError;
 class Document;
 
 // The saved-document file: a 4-byte little-endian length N, N bytes of field lines in
@@ -37,5 +38,10 @@ void LoadFromFile(Document& doc, const QString& aFn);
 // The bytes of a regular file of at most `maxSize` bytes, checked as LoadFromFile checks a
 // document: for the other files the program reads from anyone (a merge's data file).
 QByteArray readRegularFile(const QString& path, qint64 maxSize);
+
+// Why reading `path` with the operations above failed (`failure`), as the end of a sentence
+// that names the file itself: "el archivo está dañado: termina antes de lo que indica su
+// encabezado", "no hay permiso para leerlo".
+QString whyNotRead(const QString& path, const AppError& failure);
 
 } // namespace DocumentFile

@@ -19,6 +19,6 @@ QString readFailureReason(const QString& path) {
 }
 
 FileRefused::FileRefused(const QString& path, const QString& reason)
-    : AppError(
-          QStringLiteral("No se pudo abrir «%1»: %2.").arg(QDir::toNativeSeparators(path), reason)),
-      m_reason(reason) {}
+    : FileUnread(
+          QStringLiteral("No se pudo abrir «%1»: %2.").arg(QDir::toNativeSeparators(path), reason),
+          reason) {}

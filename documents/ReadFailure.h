@@ -9,14 +9,22 @@
 // whatever language the machine is set to) never reaches the user.
 QString readFailureReason(const QString& path);
 
-// A file the program was asked to read and refused before reading it (missing, a folder, a
-// pipe or a device, too large, unreadable). The message names the file and gives the reason:
-// "No se pudo abrir «carta.frd»: el archivo no existe."; reason() is the reason alone.
-class FileRefused : public AppError {
+// A file the program could not read: the message names the file and gives the reason;
+// reason() is the reason alone, as the end of a sentence that names the file itself.
+class FileUnread : public AppError {
 public:
-    FileRefused(const QString& path, const QString& reason);
+    FileUnread(const QString& message, const QString& reason)
+        : AppError(message), m_reason(reason) {}
     const QString& reason() const { return m_reason; }
 
 private:
     QString m_reason;
+};
+
+// A file the program was asked to read and refused before reading it (missing, a folder, a
+// pipe or a device, too large, unreadable): "No se pudo abrir «carta.frd»: el archivo no
+// existe."
+class FileRefused : public FileUnread {
+public:
+    FileRefused(const QString& path, const QString& reason);
 };

@@ -122,7 +122,7 @@ private slots:
         DocumentFile::LoadFromFile(reread, saved);
         QCOMPARE(reread.body()->toPlainText(), QString("Intimo a usted"));
         QVERIFY(!panel->isModified());
-        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList());
+        QCOMPARE(keptFiles(folder.path()), QStringList());
         main.hide();
     }
 };

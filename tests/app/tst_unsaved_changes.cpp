@@ -5,6 +5,7 @@
 #include "BodyEditor.h"
 #include "DocumentFile.h"
 #include "DocumentoFrame.h"
+#include "KeptLetters.h"
 #include "ProgramWindow.h"
 #include "RecoveryStore.h"
 #include "TelegramaFrame.h"
@@ -20,10 +21,6 @@
 namespace {
 
 using Choice = Prompter::SaveChoice;
-
-QStringList keptFiles(const QString& folder) {
-    return QDir(folder).entryList(QDir::Files, QDir::Name);
-}
 
 // A carta documento saved in `path` whose sender's address is `address`.
 void saveCarta(const QString& path, const QString& address) {
