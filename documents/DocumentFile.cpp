@@ -30,9 +30,6 @@
 
 namespace {
 
-const QString kStreamWriteError = QStringLiteral("Stream write error");
-const QString kFailedToSave = SafeWrite::kFailedToSave;
-
 // Bytes that are no document, whatever file they came from: the message says what is wrong
 // with them ("El documento está dañado: …"); loading a file names the file instead.
 class Damaged : public AppError {
@@ -365,16 +362,12 @@ void SaveToFile(const Document& doc, const QString& aFn) {
                                       "estaba.")
                            .arg(QFileInfo(aFn).fileName(), lowerFirst(e.message())));
     }
-    SafeWrite::writeFile(aFn,
-                         [&](QFileDevice& file) {
-                             // The head reaches the disk before the body: a failure says which part
-                             // it hit.
-                             SafeWrite::writeAll(file, head, kStreamWriteError);
-                             if (!file.flush())
-                                 throw AppError(kStreamWriteError);
-                             SafeWrite::writeAll(file, body, kFailedToSave);
-                         },
-                         {QStringLiteral("Cannot create file \"%1\". %2"), kFailedToSave});
+    // A failure names the file and the reason: "No se pudo escribir «carta.frd»: el disco está
+    // lleno. …".
+    SafeWrite::writeFile(aFn, [&](QFileDevice& file) {
+        SafeWrite::writeAll(file, head);
+        SafeWrite::writeAll(file, body);
+    });
 }
 
 QByteArray readRegularFile(const QString& path, qint64 maxSize) {

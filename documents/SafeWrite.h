@@ -33,9 +33,6 @@ struct Messages {
 // The program's own: "No se pudo crear «…»: …", "No se pudo escribir «…»: …".
 Messages spanishMessages();
 
-// The document file's texts, as its format has them.
-inline const QString kFailedToSave = QStringLiteral("Failed to Save Stream");
-
 // Whether a write may take the place of a file that already has its name. With `Never` the
 // file is put in place by a step that fails when the name exists, so that of two programs
 // writing one name, the second fails instead of replacing the first one's file.

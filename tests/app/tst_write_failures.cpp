@@ -282,7 +282,8 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("room") << "room" << QString();
         QTest::newRow("full") << "full"
-                              << "Failed to Save Stream";
+                              << "No se pudo escribir «%1»: el disco está lleno. El archivo "
+                                 "anterior, si lo había, queda como estaba.";
         QTest::newRow("fails in place")
             << "fails"
             << "No se pudo escribir «%1»: el disco está lleno. La carpeta no admite archivos "
@@ -444,7 +445,8 @@ private slots:
                 message = error.message();
             }
         }
-        QVERIFY2(message == "Failed to Save Stream" || message == "Stream write error",
+        QVERIFY2(message.startsWith("No se pudo escribir «" + target + "»: "), qPrintable(message));
+        QVERIFY2(message.endsWith("El archivo anterior, si lo había, queda como estaba."),
                  qPrintable(message));
         QCOMPARE(readAll(target), QByteArray("el documento anterior"));
     }

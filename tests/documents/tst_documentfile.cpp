@@ -542,7 +542,7 @@ private slots:
             DocumentFile::SaveToFile(doc, path);
             QFAIL("saving must fail");
         } catch (const AppError& e) {
-            QVERIFY2(e.message().startsWith("Cannot create file \"" + path + "\". "),
+            QVERIFY2(e.message().startsWith("No se pudo crear «" + path + "»: "),
                      qPrintable(e.message()));
         }
         QVERIFY(!QFile::exists(path));
@@ -588,7 +588,7 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), DocumentFile::toBytes(doc));
         // A new file there still cannot be made, and says so.
-        QVERIFY2(newFileError.startsWith("Cannot create file"), qPrintable(newFileError));
+        QVERIFY2(newFileError.startsWith("No se pudo crear «"), qPrintable(newFileError));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"carta.frd"});
     }
 
@@ -617,7 +617,9 @@ private slots:
             message = e.message();
         }
         setrlimit(RLIMIT_FSIZE, &old);
-        QCOMPARE(message, QString("Failed to Save Stream"));
+        QCOMPARE(message, "No se pudo escribir «" + path +
+                              "»: el sistema no pudo escribir el archivo. El archivo anterior, si "
+                              "lo había, queda como estaba.");
 
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
