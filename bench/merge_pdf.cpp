@@ -14,6 +14,7 @@
 #include <QTextCursor>
 #include <chrono>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -56,8 +57,9 @@ bool saveData(const QString& path, qint64 rows) {
     return file.flush();
 }
 
-// Runs `program` with `arguments`; its time and peak resident memory, or rows 0 on failure.
-Figures run(const QByteArray& program, const QList<QByteArray>& arguments) {
+// Runs `program` with `arguments`, its messages into `log`; its time and peak resident memory,
+// or rows 0 on failure.
+Figures run(const QByteArray& program, const QList<QByteArray>& arguments, const QByteArray& log) {
     std::vector<char*> argv{const_cast<char*>(program.constData())};
     for (const QByteArray& argument : arguments)
         argv.push_back(const_cast<char*>(argument.constData()));
@@ -65,6 +67,9 @@ Figures run(const QByteArray& program, const QList<QByteArray>& arguments) {
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = ::fork();
     if (child == 0) {
+        const int messages = ::open(log.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (messages >= 0)
+            ::dup2(messages, STDERR_FILENO);
         ::execv(program.constData(), argv.data());
         ::_exit(127);
     }
@@ -105,14 +110,20 @@ int main(int argc, char** argv) {
     for (const qint64 rows : counts) {
         const QString data = work.filePath(QStringLiteral("datos-%1.csv").arg(rows));
         const QString pdf = work.filePath(QStringLiteral("cartas-%1.pdf").arg(rows));
+        const QString log = work.filePath(QStringLiteral("mensajes-%1.txt").arg(rows));
         if (!saveData(data, rows)) {
             std::fprintf(stderr, "could not write %s\n", qPrintable(data));
             return 1;
         }
-        Figures figures = run(program, {"--merge", QFile::encodeName(data), "--export-pdf",
-                                        QFile::encodeName(pdf), QFile::encodeName(letter)});
+        Figures figures = run(program,
+                              {"--merge", QFile::encodeName(data), "--export-pdf",
+                               QFile::encodeName(pdf), QFile::encodeName(letter)},
+                              QFile::encodeName(log));
         if (figures.rows == 0) {
-            std::fprintf(stderr, "the merge of %lld rows failed\n", rows);
+            QFile messages(log);
+            messages.open(QIODevice::ReadOnly);
+            std::fprintf(stderr, "the merge of %lld rows failed:\n%s\n", rows,
+                         messages.readAll().right(2000).constData());
             return 1;
         }
         figures.rows = rows;
