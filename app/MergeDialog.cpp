@@ -305,13 +305,19 @@ void MergeDialog::exportPdf(bool conFondo) {
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(0);
     const MergeFiller filler(*m_letter, m_table, m_columns, *m_store, conFondo);
-    FormOutput::PdfBook book(request.fileName);
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        progress.setValue(int(i));
-        if (progress.wasCanceled())
-            return; // nothing written
-        book.addPage(filler.row(rows.at(i)).form);
+    // Cancelling drops the file being written; an earlier file of that name stays.
+    struct Cancelled {};
+    try {
+        FormOutput::PdfBook::write(request.fileName, PdfOptions(), [&](FormOutput::PdfBook& book) {
+            for (qsizetype i = 0; i < rows.size(); ++i) {
+                progress.setValue(int(i));
+                if (progress.wasCanceled())
+                    throw Cancelled{};
+                book.addPage(filler.row(rows.at(i)).form);
+            }
+        });
+    } catch (const Cancelled&) {
+        return; // nothing written
     }
-    book.commit();
     progress.setValue(int(rows.size()));
 }

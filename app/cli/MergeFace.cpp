@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QPainter>
 #include <QPrinter>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -98,7 +99,7 @@ int runMerge(const Invocation& invocation) {
     // its number among the data rows, as its file is.
     QList<DocumentLosses> rows;
     QList<bool> leftOut(table.rows.size(), false);
-    QStringList fileNames; // a folder's file for each row written
+    QStringList fileNames; // a folder's file for each row written; none for one PDF
     FitCheck::Checker checker;
     const MergeFiller filler(letter, table, columns, store, conFondo);
     for (qsizetype i = 0; i < table.rows.size(); ++i) {
@@ -110,8 +111,9 @@ int runMerge(const Invocation& invocation) {
                 QStringLiteral("Aviso: fila %1: %2; se omite.").arg(number).arg(row.problem));
             continue;
         }
-        fileNames << merge::fileNameFor(number, int(table.rows.size()), row.recipient,
-                                        QStringLiteral("pdf"));
+        if (target && target->folder)
+            fileNames << merge::fileNameFor(number, int(table.rows.size()), row.recipient,
+                                            QStringLiteral("pdf"));
         const QList<FitCheck::Loss> losses = checker.check(row.form);
         if (!losses.isEmpty())
             rows.append({QStringLiteral("fila %1 (%2)").arg(number).arg(row.recipient), losses});
@@ -128,47 +130,41 @@ int runMerge(const Invocation& invocation) {
             ? plannedFiles(invocation, SafeWrite::OutputFolder(output), fileNames)
             : QList<SafeWrite::Target>();
 
-    std::optional<FormOutput::PdfBook> book;
-    std::optional<FormOutput::PdfFiles> files;
-    std::optional<PrintJob> job;
-    if (printer)
-        job.emplace(*printer);
-    else if (target->folder)
-        files.emplace().planFor(leftOut.count(false));
-    else
-        book.emplace(output);
-    qsizetype written = 0;
-    try {
+    // Each row kept in turn is filled again and handed to `put`; nothing of it stays after.
+    const auto eachRow = [&](const std::function<void(const FormTemplate&)>& put) {
         for (qsizetype i = 0; i < table.rows.size(); ++i) {
             if (leftOut[i])
                 continue;
             const MergedRow row = filler.row(i);
             for (const QString& warning : row.warnings)
                 printError(QStringLiteral("Aviso: ") + warning);
-            if (files)
-                files->add(row.form, targets.at(written));
-            else if (book)
-                book->addPage(row.form);
-            else
-                job->addPage(row.form);
-            ++written;
+            put(row.form);
         }
-        if (book)
-            book->commit();
-        if (files)
-            files->commit();
-    } catch (const AppError& error) {
-        if (!files)
-            throw;
-        // The files already complete stay; the user learns how many.
-        files->finishQuietly();
-        throw AppError(QStringLiteral("%1 Quedaron completos %2 de %3 archivos en «%4».")
-                           .arg(error.message())
-                           .arg(files->filesWritten())
-                           .arg(targets.size())
-                           .arg(output));
+    };
+    if (printer) {
+        PrintJob job(*printer);
+        eachRow([&](const FormTemplate& form) { job.addPage(form); });
+        job.finish();
+    } else if (!target->folder) {
+        FormOutput::PdfBook::write(output, PdfOptions(), [&](FormOutput::PdfBook& book) {
+            eachRow([&](const FormTemplate& form) { book.addPage(form); });
+        });
+    } else {
+        FormOutput::PdfFiles files;
+        files.planFor(leftOut.count(false));
+        qsizetype written = 0;
+        try {
+            eachRow([&](const FormTemplate& form) { files.add(form, targets.at(written++)); });
+            files.commit();
+        } catch (const AppError& error) {
+            // The files already complete stay; the user learns how many.
+            files.finishQuietly();
+            throw AppError(QStringLiteral("%1 Quedaron completos %2 de %3 archivos en «%4».")
+                               .arg(error.message())
+                               .arg(files.filesWritten())
+                               .arg(targets.size())
+                               .arg(output));
+        }
     }
-    if (job)
-        job->finish();
     return int(ExitCode::Done);
 }

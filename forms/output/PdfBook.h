@@ -6,19 +6,26 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <memory>
+
+class QBuffer;
+class QIODevice;
 
 // PDF files of filled forms. Fonts are embedded as subsets, so a page prints the same
 // everywhere; every file is written through the one safe write.
 namespace FormOutput {
 
-// A PDF of several pages, one form each, written atomically when committed: until commit()
-// succeeds nothing is at `target`, and an existing file of that name stays as it was. Pages are
-// painted as they are added, so the forms need not be kept.
+// A PDF of several pages, one form each. Pages are painted as they are added, so the forms
+// need not be kept. Either the whole file is made with write(), its pages streamed to the disk,
+// or the book is kept in memory until commit() or finish(), for a few pages.
 class PdfBook {
 public:
+    // A book in memory, to be written atomically at `path` by commit(): until commit()
+    // succeeds nothing is at `path`, and an existing file of that name stays as it was.
     PdfBook(const SafeWrite::Target& target, const PdfOptions& options = PdfOptions());
     ~PdfBook();
+    // Throws AppError when the page cannot be painted or written.
     void addPage(const FormTemplate& form);
     int pageCount() const { return m_pages; }
     // Throws AppError when the file cannot be written.
@@ -27,10 +34,24 @@ public:
     // takes no more pages.
     QByteArray finish();
 
+    // The PDF file at `path` made of the pages `addPages` adds to the book it is handed. Each
+    // page goes to a file beside `path` as it is painted and the document information is
+    // appended after the last, so memory stays the same for ten pages or a million; only a
+    // complete file is put at `path` (the safe write). Throws AppError when the file cannot
+    // be written, or what `addPages` throws; `path` then keeps what it had.
+    static void write(const SafeWrite::Target& target, const PdfOptions& options,
+                      const std::function<void(PdfBook&)>& addPages);
+
 private:
+    PdfBook(QIODevice& device, const SafeWrite::Target& target, const PdfOptions& options);
+    void start(QIODevice& device, const PdfOptions& options);
+    // Ends the painting and appends the document information.
+    void end();
+
     struct Writer;
     SafeWrite::Target m_target;
     PdfOptions m_options;
+    std::unique_ptr<QBuffer> m_memory;
     std::unique_ptr<Writer> m_writer;
     int m_pages = 0;
 };

@@ -84,25 +84,26 @@ QByteArray xmpPacket(const PdfOptions& options, const QDateTime& created) {
     return xmp;
 }
 
-QByteArray withDocumentInfo(const QByteArray& pdf, const PdfOptions& options,
-                            const QDateTime& created) {
-    const qsizetype startxref = pdf.lastIndexOf("startxref");
-    const qsizetype trailerAt = pdf.lastIndexOf("trailer", startxref);
+QByteArray documentInfoUpdate(const QByteArray& end, qint64 size, const PdfOptions& options,
+                              const QDateTime& created) {
+    const qsizetype startxref = end.lastIndexOf("startxref");
+    const qsizetype trailerAt = end.lastIndexOf("trailer", startxref);
     if (startxref < 0 || trailerAt < 0)
         throw AppError(QStringLiteral("El PDF escrito no tiene tabla de referencias."));
-    const QByteArray trailer = pdf.mid(trailerAt, startxref - trailerAt);
-    const QByteArray previous = pdf.mid(startxref + 9, 32).trimmed().split('\n').value(0).trimmed();
+    const QByteArray trailer = end.mid(trailerAt, startxref - trailerAt);
+    const QByteArray previous = end.mid(startxref + 9, 32).trimmed().split('\n').value(0).trimmed();
     const QByteArray root = trailerValue(trailer, "/Root");
     const QByteArray info = trailerValue(trailer, "/Info");
-    const qint64 size = trailerValue(trailer, "/Size").toLongLong();
-    if (root.isEmpty() || info.isEmpty() || size <= 0 || previous.toLongLong() <= 0)
+    const qint64 objects = trailerValue(trailer, "/Size").toLongLong();
+    if (root.isEmpty() || info.isEmpty() || objects <= 0 || previous.toLongLong() <= 0)
         throw AppError(QStringLiteral("El PDF escrito no tiene tabla de referencias."));
     const QByteArray infoNumber = info.split(' ').value(0);
 
-    QByteArray out = pdf;
-    if (!out.endsWith('\n'))
+    // Offsets count from the start of the file, of which `end` is the last part.
+    QByteArray out;
+    if (!end.endsWith('\n'))
         out += '\n';
-    const qsizetype infoAt = out.size();
+    const qint64 infoAt = size + out.size();
     out += infoNumber + " 0 obj\n<<\n";
     const auto entry = [&out](const char* key, const QString& value) {
         if (!value.isEmpty())
@@ -116,16 +117,21 @@ QByteArray withDocumentInfo(const QByteArray& pdf, const PdfOptions& options,
     entry("Producer", producer());
     out += "/CreationDate (" + pdfDate(created) + ")\n/ModDate (" + pdfDate(created) +
            ")\n>>\nendobj\n";
-    const qsizetype xrefAt = out.size();
+    const qint64 xrefAt = size + out.size();
     out += "xref\n" + infoNumber + " 1\n" + QByteArray::number(infoAt).rightJustified(10, '0') +
            " 00000 n \n";
-    out += "trailer\n<<\n/Size " + QByteArray::number(size) + "\n/Root " + root + "\n/Info " +
+    out += "trailer\n<<\n/Size " + QByteArray::number(objects) + "\n/Root " + root + "\n/Info " +
            info + "\n/Prev " + previous + '\n';
     const QByteArray id = trailerValue(trailer, "/ID");
     if (!id.isEmpty())
         out += "/ID " + id + '\n';
     out += ">>\nstartxref\n" + QByteArray::number(xrefAt) + "\n%%EOF\n";
     return out;
+}
+
+QByteArray withDocumentInfo(const QByteArray& pdf, const PdfOptions& options,
+                            const QDateTime& created) {
+    return pdf + documentInfoUpdate(pdf, pdf.size(), options, created);
 }
 
 } // namespace PdfMetadata

@@ -18,6 +18,10 @@ QByteArray xmpPacket(const PdfOptions& options, const QDateTime& created);
 // producer and the dates. Throws AppError when `pdf` does not end in a cross-reference table.
 QByteArray withDocumentInfo(const QByteArray& pdf, const PdfOptions& options,
                             const QDateTime& created);
+// The update alone, to append to a file of `size` bytes whose last bytes are `end` (enough of
+// them to hold its last trailer and startxref): a file being written need not be kept whole.
+QByteArray documentInfoUpdate(const QByteArray& end, qint64 size, const PdfOptions& options,
+                              const QDateTime& created);
 
 // A PDF text string: UTF-16BE with its byte-order mark, in hexadecimal.
 QByteArray textString(const QString& text);

@@ -1,5 +1,6 @@
 // `--merge` end to end: a saved letter and a data file in, the real program run with a
 // scratch configuration, the PDFs read back with poppler.
+#include "../support/SmallDisk.h"
 #include "Document.h"
 #include "DocumentFile.h"
 #include "RunProgram.h"
@@ -13,6 +14,7 @@
 #include <memory>
 #include <poppler-qt6.h>
 #include <tuple>
+#include <unistd.h>
 
 namespace {
 
@@ -217,6 +219,41 @@ private slots:
         QVERIFY(wordsOf(*pdf, 1).contains("LUIS/ROCA"));
         QVERIFY(wordsOf(*pdf, 2).contains("EVA"));
         QVERIFY(wordsOf(*pdf, 2).contains("DOCUMENTO")); // con fondo
+    }
+
+    // A disk that fills while the one PDF is written: the program stops there, before the
+    // rows that follow are even filled (the last row's warning is never given), exits 1
+    // naming the file, and the earlier file of that name stays, with nothing left beside it.
+    void aFullDiskMidwayKeepsTheEarlierPdf() {
+        if (::geteuid() != 0)
+            QSKIP("mounting the small disk needs root");
+        QTemporaryDir dir;
+        const SmallDisk disk("size=256k");
+        QVERIFY2(disk.mounted, "mounting a small tmpfs needs root");
+        const QString letter = saveLetter(dir.filePath("carta.frd"));
+        QByteArray rows = "Destinatario;Nombre;Domicilio\n";
+        const int count = 1500;
+        for (int n = 1; n < count; ++n)
+            rows += "PERSONA " + QByteArray::number(n) + ";Persona;Calle " + QByteArray::number(n) +
+                    "\n";
+        rows += "ULTIMA;Ultima;\"Calle\nfinal\"\n";
+        const QString data = saveData(dir.filePath("datos.csv"), rows);
+        const QString out = disk.filePath("cartas.pdf");
+        saveData(out, "el PDF anterior");
+        const Run run = runProgram({"--merge", data, "--export-pdf", out, letter}, dir.path());
+        const QString err = QString::fromUtf8(run.err);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(err.contains("No se pudo escribir «" + out +
+                              "»: el disco está lleno. El archivo anterior, si lo había, queda "
+                              "como estaba."),
+                 qPrintable(err.right(400)));
+        QVERIFY2(!err.contains("Fila 1500: «Domicilio» tiene saltos de línea"),
+                 "every row was filled before the disk's failure was seen");
+        QFile earlier(out);
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        QCOMPARE(earlier.readAll(), QByteArray("el PDF anterior"));
+        QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"cartas.pdf"});
     }
 
     // A malformed or empty data file: the error with its line, exit 1, nothing written.
