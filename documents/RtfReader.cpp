@@ -1232,30 +1232,35 @@ QString tooManyCharactersMessage() {
         .arg(QLocale(QLocale::Spanish, QLocale::Argentina).toString(kMaxCharacters));
 }
 
-void read(QByteArrayView bytes, QTextDocument& doc) {
-    doc.clear();
-    const bool undo = doc.isUndoRedoEnabled();
-    doc.setUndoRedoEnabled(false);
-    struct Restore {
-        QTextDocument& doc;
-        bool undo;
-        ~Restore() { doc.setUndoRedoEnabled(undo); }
-    } restore{doc, undo};
+namespace {
 
+// A document emptied for reading into, its undo history off until the read ends: a body read
+// is one change, never thousands of undo steps.
+class ReadInto {
+public:
+    explicit ReadInto(QTextDocument& doc) : m_doc(doc), m_undo(doc.isUndoRedoEnabled()) {
+        doc.clear();
+        doc.setUndoRedoEnabled(false);
+    }
+    ~ReadInto() { m_doc.setUndoRedoEnabled(m_undo); }
+    ReadInto(const ReadInto&) = delete;
+    ReadInto& operator=(const ReadInto&) = delete;
+
+private:
+    QTextDocument& m_doc;
+    bool m_undo;
+};
+
+} // namespace
+
+void read(QByteArrayView bytes, QTextDocument& doc) {
+    const ReadInto reading(doc);
     Reader reader(bytes, doc);
     reader.run();
 }
 
 Rest readPrefix(QByteArrayView bytes, QTextDocument& doc, qsizetype characters) {
-    doc.clear();
-    const bool undo = doc.isUndoRedoEnabled();
-    doc.setUndoRedoEnabled(false);
-    struct Restore {
-        QTextDocument& doc;
-        bool undo;
-        ~Restore() { doc.setUndoRedoEnabled(undo); }
-    } restore{doc, undo};
-
+    const ReadInto reading(doc);
     Rest rest;
     Reader reader(bytes, doc, characters, &rest);
     reader.run();

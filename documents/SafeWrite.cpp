@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIODevice>
+#include <QStorageInfo>
 
 namespace SafeWrite {
 
@@ -22,6 +23,21 @@ QString filled(const QString& text, const QString& path, const QString& reason) 
     if (out.contains(QLatin1String("%2")) || out.contains(QLatin1String("%1")))
         out = out.arg(reason);
     return out;
+}
+
+QString reasonSeen(const QString& path) {
+    const QFileInfo target(path);
+    const QString folder = target.absolutePath();
+    if (!QFileInfo(folder).isDir())
+        return QStringLiteral("la carpeta «%1» no existe").arg(folder);
+    const QStorageInfo disk(folder);
+    if (disk.isValid() && disk.isReadOnly())
+        return QStringLiteral("el disco es de solo lectura");
+    if (disk.isValid() && disk.bytesAvailable() == 0)
+        return QStringLiteral("el disco está lleno");
+    if (!QFileInfo(folder).isWritable() || (target.exists() && !target.isWritable()))
+        return QStringLiteral("no hay permiso para escribir allí");
+    return QStringLiteral("el sistema no pudo escribir el archivo");
 }
 
 QString linkRefused() {

@@ -13,6 +13,10 @@ struct ShortWrite {};
 // `text` with the file ("%1") and the reason ("%2") put in, where it has them.
 QString filled(const QString& text, const QString& path, const QString& reason);
 
+// Why writing `path` failed, from what its folder and its disk show now: the folder missing, a
+// read-only or full disk, no permission; else that the system could not write it.
+QString reasonSeen(const QString& path);
+
 // The reasons given for a target refused before anything is written.
 QString linkRefused();
 QString notAFile();

@@ -108,18 +108,7 @@ QString reasonOf(int error, const QString& path) {
     default:
         break;
     }
-    const QFileInfo target(path);
-    const QString folder = target.absolutePath();
-    if (!QFileInfo(folder).isDir())
-        return QStringLiteral("la carpeta «%1» no existe").arg(folder);
-    const QStorageInfo disk(folder);
-    if (disk.isValid() && disk.isReadOnly())
-        return QStringLiteral("el disco es de solo lectura");
-    if (disk.isValid() && disk.bytesAvailable() == 0)
-        return QStringLiteral("el disco está lleno");
-    if (!QFileInfo(folder).isWritable() || (target.exists() && !target.isWritable()))
-        return QStringLiteral("no hay permiso para escribir allí");
-    return QStringLiteral("el sistema no pudo escribir el archivo");
+    return reasonSeen(path);
 }
 
 // The errno value behind a QFile's failure: a full disk is told by Qt as a resource error.

@@ -28,18 +28,7 @@ using Writer = std::function<void(QFileDevice&)>;
 
 // Why writing `path` failed, from what the folder and the disk show now.
 QString reasonOf(const QString& path) {
-    const QFileInfo target(path);
-    const QString folder = target.absolutePath();
-    if (!QFileInfo(folder).isDir())
-        return QStringLiteral("la carpeta «%1» no existe").arg(folder);
-    const QStorageInfo disk(folder);
-    if (disk.isValid() && disk.isReadOnly())
-        return QStringLiteral("el disco es de solo lectura");
-    if (disk.isValid() && disk.bytesAvailable() == 0)
-        return QStringLiteral("el disco está lleno");
-    if (!QFileInfo(folder).isWritable() || (target.exists() && !target.isWritable()))
-        return QStringLiteral("no hay permiso para escribir allí");
-    return QStringLiteral("el sistema no pudo escribir el archivo");
+    return reasonSeen(path);
 }
 
 // Runs `write` on `file` and flushes it; false when a write or the flush failed.
