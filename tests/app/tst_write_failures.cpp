@@ -86,6 +86,29 @@ Run runAsUser(const QStringList& arguments, const QString& configHome) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_CONFIG_HOME", configHome);
     env.insert("HOME", configHome);
+    // The files the test's environment names may lie where that user cannot read them (a
+    // checkout only root may enter): the failing-disk shim is no part of these runs, and the
+    // sanitizers' suppressions go along as a copy the user can read.
+    env.remove("LD_PRELOAD");
+    static QTemporaryDir readable;
+    QFile::setPermissions(readable.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                               QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                               QFileDevice::ExeOther);
+    for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+        const QString key = QStringLiteral("suppressions=");
+        QStringList options = env.value(name).split(':', Qt::SkipEmptyParts);
+        for (QString& option : options) {
+            if (!option.startsWith(key))
+                continue;
+            const QString copy = readable.filePath(QString(name) + ".supp");
+            QFile::remove(copy);
+            QFile::copy(option.mid(key.size()), copy);
+            QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::ReadOther);
+            option = key + copy;
+        }
+        if (!options.isEmpty())
+            env.insert(name, options.join(':'));
+    }
     process.setProcessEnvironment(env);
     process.start("setpriv",
                   QStringList{"--reuid=" + QString::number(kUser),
@@ -107,9 +130,13 @@ bool isWholePdf(const QString& path) {
     return pdf && !pdf->isLocked() && pdf->numPages() == 1 && pdf->page(0);
 }
 
-// The last line the program wrote on stderr.
+// The last line the program wrote on stderr; under the sanitizers, their symbolizer's
+// complaints about files another user may not read are no line of the program's.
 QString lastLine(const Run& run) {
-    return QString::fromUtf8(run.err.trimmed().split('\n').last());
+    QList<QByteArray> lines = run.err.trimmed().split('\n');
+    while (lines.size() > 1 && lines.last().startsWith("LLVMSymbolizer: "))
+        lines.removeLast();
+    return QString::fromUtf8(lines.last());
 }
 
 // A saved positions file that moves one field, for the settings' import.
