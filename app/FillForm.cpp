@@ -13,19 +13,18 @@ void fillForm(FormTemplate& form, const Document& document, int editorWidth,
     form.MuestraFondo(conFondo);
 }
 
-MergeFiller::MergeFiller(const Document& letter, const csv::Table& table,
+MergeFiller::MergeFiller(const Document& letter, const QStringList& header,
                          const QList<merge::ColumnMatch>& columns, const SettingsStore& store,
                          bool conFondo)
-    : m_letter(letter), m_table(table), m_columns(columns), m_store(store), m_conFondo(conFondo) {
+    : m_letter(letter), m_header(header), m_columns(columns), m_store(store), m_conFondo(conFondo) {
     if (!merge::hasPlaceholders(*letter.body()))
         m_sharedBody = rtf::write(*letter.body());
 }
 
-MergedRow MergeFiller::row(qsizetype index) const {
+MergedRow MergeFiller::row(const csv::Row& data) const {
     MergedRow merged{FormTemplate::forKind(m_letter.kind()), QString(), QString(), QStringList()};
-    const csv::Row& data = m_table.rows.at(index);
-    const std::unique_ptr<Document> filled =
-        merge::fill(m_letter, m_table, data, m_columns, merged.warnings, !m_sharedBody.has_value());
+    const std::unique_ptr<Document> filled = merge::fill(
+        m_letter, m_header, data, m_columns, merged.warnings, !m_sharedBody.has_value());
     fillForm(merged.form, *filled, kindInfo(m_letter.kind()).editorSize.width(), m_store,
              m_conFondo, m_sharedBody ? &*m_sharedBody : nullptr);
     merged.recipient = merge::recipientOf(*filled);

@@ -31,14 +31,14 @@ struct MergedRow {
 // A body without placeholders is the same for every row: it is written once.
 class MergeFiller {
 public:
-    MergeFiller(const Document& letter, const csv::Table& table,
+    MergeFiller(const Document& letter, const QStringList& header,
                 const QList<merge::ColumnMatch>& columns, const SettingsStore& store,
                 bool conFondo);
-    MergedRow row(qsizetype index) const;
+    MergedRow row(const csv::Row& data) const;
 
 private:
     const Document& m_letter;
-    const csv::Table& m_table;
+    const QStringList& m_header;
     const QList<merge::ColumnMatch>& m_columns;
     const SettingsStore& m_store;
     bool m_conFondo;

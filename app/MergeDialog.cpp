@@ -201,11 +201,11 @@ void MergeDialog::showWarnings() {
 void MergeDialog::showRows() {
     TbFilas->setRowCount(0);
     if (m_letter && m_store) {
-        const MergeFiller filler(*m_letter, m_table, m_columns, *m_store, false);
+        const MergeFiller filler(*m_letter, m_table.header, m_columns, *m_store, false);
         FitCheck::Checker checker;
         TbFilas->setRowCount(int(m_table.rows.size()));
         for (int i = 0; i < m_table.rows.size(); ++i) {
-            const MergedRow row = filler.row(i);
+            const MergedRow row = filler.row(m_table.rows.at(i));
             QStringList problems;
             if (QString problem = row.problem; !problem.isEmpty()) {
                 problem[0] = problem[0].toUpper();
@@ -278,13 +278,13 @@ void MergeDialog::preview(bool conFondo) {
                            QStringLiteral("No hay filas incluidas para imprimir."));
         return;
     }
-    const MergeFiller filler(*m_letter, m_table, m_columns, *m_store, conFondo);
+    const MergeFiller filler(*m_letter, m_table.header, m_columns, *m_store, conFondo);
     showFormPreview(m_prompter, this, m_letter->kindInfo().tabCaption, [&](QPrinter* device) {
         QPainter painter(device);
         for (qsizetype i = 0; i < rows.size(); ++i) {
             if (i > 0)
                 device->newPage();
-            FormRenderer::paintPage(filler.row(rows.at(i)).form, *device, painter);
+            FormRenderer::paintPage(filler.row(m_table.rows.at(rows.at(i))).form, *device, painter);
         }
     });
 }
@@ -304,7 +304,7 @@ void MergeDialog::exportPdf(bool conFondo) {
     progress.setObjectName(QStringLiteral("pdfProgress"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(0);
-    const MergeFiller filler(*m_letter, m_table, m_columns, *m_store, conFondo);
+    const MergeFiller filler(*m_letter, m_table.header, m_columns, *m_store, conFondo);
     // Cancelling drops the file being written; an earlier file of that name stays.
     struct Cancelled {};
     try {
@@ -313,7 +313,7 @@ void MergeDialog::exportPdf(bool conFondo) {
                 progress.setValue(int(i));
                 if (progress.wasCanceled())
                     throw Cancelled{};
-                book.addPage(filler.row(rows.at(i)).form);
+                book.addPage(filler.row(m_table.rows.at(rows.at(i))).form);
             }
         });
     } catch (const Cancelled&) {

@@ -282,7 +282,7 @@ void checkReadableAgain(const Document& doc, qsizetype fieldListSize, qsizetype 
 // Opens `path` for reading if it is a regular file. A FIFO would block the open until some
 // other program writes to it, and a device never ends, so both are refused before reading,
 // as is a folder.
-void openRegularFile(QFile& file, const QString& path) {
+void openRegular(QFile& file, const QString& path) {
 #ifdef Q_OS_UNIX
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
@@ -370,21 +370,28 @@ void SaveToFile(const Document& doc, const QString& aFn) {
     });
 }
 
-QByteArray readRegularFile(const QString& path, qint64 maxSize) {
-    QFile file;
-    openRegularFile(file, path);
+void openRegularFile(QFile& file, const QString& path, qint64 maxSize) {
+    openRegular(file, path);
     const qint64 size = file.size();
     if (size > maxSize)
         throw FileRefused(path, QStringLiteral("el archivo ocupa %1; el máximo es %2")
                                     .arg(megabytes(size), megabytes(maxSize)));
+}
+
+FileRefused grewPastCeiling(const QString& path, qint64 maxSize) {
+    return FileRefused(path, QStringLiteral("el archivo ocupa más de %1").arg(megabytes(maxSize)));
+}
+
+QByteArray readRegularFile(const QString& path, qint64 maxSize) {
+    QFile file;
+    openRegularFile(file, path, maxSize);
     // Read to the ceiling and one byte past it: a file that grew since it was measured is
     // refused all the same.
     QByteArray bytes = file.read(maxSize + 1);
     if (file.error() != QFileDevice::NoError)
         throw FileRefused(path, readFailureReason(path));
     if (bytes.size() > maxSize)
-        throw FileRefused(path,
-                          QStringLiteral("el archivo ocupa más de %1").arg(megabytes(maxSize)));
+        throw grewPastCeiling(path, maxSize);
     return bytes;
 }
 

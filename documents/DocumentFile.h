@@ -5,6 +5,8 @@
 
 class AppError;
 class Document;
+class FileRefused;
+class QFile;
 
 // The saved-document file: a 4-byte little-endian length N, N bytes of field lines in
 // Windows-1252 each ended by CR LF, then the body as RTF to the end of the file. Carta
@@ -38,6 +40,10 @@ void LoadFromFile(Document& doc, const QString& aFn);
 // The bytes of a regular file of at most `maxSize` bytes, checked as LoadFromFile checks a
 // document: for the other files the program reads from anyone (a merge's data file).
 QByteArray readRegularFile(const QString& path, qint64 maxSize);
+// Opens `path` into `file` under the same rules, for a caller that reads it a piece at a time
+// (and refuses it with grewPastCeiling() if it reads past `maxSize` bytes).
+void openRegularFile(QFile& file, const QString& path, qint64 maxSize);
+FileRefused grewPastCeiling(const QString& path, qint64 maxSize);
 
 // Why reading `path` with the operations above failed (`failure`), as the end of a sentence
 // that names the file itself: "el archivo está dañado: termina antes de lo que indica su

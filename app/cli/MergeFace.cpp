@@ -68,10 +68,12 @@ int runMerge(const Invocation& invocation) {
     // Everything read and checked before anything is written or printed.
     Document letter(kind);
     DocumentFile::LoadFromFile(letter, letterPath);
-    const csv::Table table = csv::readFile(invocation.value("merge"));
-    for (const QString& warning : table.warnings)
+    // The data file is read a row at a time, twice: once to check every row, once to write
+    // them, so that a merge of any length holds one row at once.
+    csv::Reader data(invocation.value("merge"));
+    for (const QString& warning : data.warnings())
         printError(QStringLiteral("Aviso: ") + warning);
-    const QList<merge::ColumnMatch> columns = merge::matchColumns(kind, table.header);
+    const QList<merge::ColumnMatch> columns = merge::matchColumns(kind, data.header());
     // The mapping used, for the script's log: each column and the field it fills.
     for (const merge::ColumnMatch& column : columns)
         printError(column.field.isEmpty()
@@ -98,22 +100,21 @@ int runMerge(const Invocation& invocation) {
     // without a recipient, an address or a locality are left out, and said. A row is named by
     // its number among the data rows, as its file is.
     QList<DocumentLosses> rows;
-    QList<bool> leftOut(table.rows.size(), false);
-    QStringList fileNames; // a folder's file for each row written; none for one PDF
+    QList<bool> leftOut;
+    QList<std::pair<int, QString>> recipients; // a folder's rows: each file's number and name
     FitCheck::Checker checker;
-    const MergeFiller filler(letter, table, columns, store, conFondo);
-    for (qsizetype i = 0; i < table.rows.size(); ++i) {
-        const MergedRow row = filler.row(i);
-        const int number = table.rows.at(i).number;
-        if (!row.problem.isEmpty()) {
-            leftOut[i] = true;
+    const MergeFiller filler(letter, data.header(), columns, store, conFondo);
+    for (csv::Row dataRow; data.next(dataRow);) {
+        const MergedRow row = filler.row(dataRow);
+        const int number = dataRow.number;
+        leftOut.append(!row.problem.isEmpty());
+        if (leftOut.last()) {
             printError(
                 QStringLiteral("Aviso: fila %1: %2; se omite.").arg(number).arg(row.problem));
             continue;
         }
         if (target && target->folder)
-            fileNames << merge::fileNameFor(number, int(table.rows.size()), row.recipient,
-                                            QStringLiteral("pdf"));
+            recipients.append({number, row.recipient});
         const QList<FitCheck::Loss> losses = checker.check(row.form);
         if (!losses.isEmpty())
             rows.append({QStringLiteral("fila %1 (%2)").arg(number).arg(row.recipient), losses});
@@ -125,17 +126,23 @@ int runMerge(const Invocation& invocation) {
                                       "escribió ni imprimió nada."));
 
     // A folder is opened once: every file goes into it, whatever its path comes to name.
+    QStringList fileNames;
+    for (const auto& [number, recipient] : recipients)
+        fileNames << merge::fileNameFor(number, int(data.rowCount()), recipient,
+                                        QStringLiteral("pdf"));
     const QList<SafeWrite::Target> targets =
         target && target->folder
             ? plannedFiles(invocation, SafeWrite::OutputFolder(output), fileNames)
             : QList<SafeWrite::Target>();
 
-    // Each row kept in turn is filled again and handed to `put`; nothing of it stays after.
+    // Each row kept in turn is read and filled again and handed to `put`; nothing of it stays
+    // after.
     const auto eachRow = [&](const std::function<void(const FormTemplate&)>& put) {
-        for (qsizetype i = 0; i < table.rows.size(); ++i) {
-            if (leftOut[i])
+        data.rewind();
+        for (csv::Row dataRow; data.next(dataRow);) {
+            if (leftOut.value(dataRow.number - 1, true))
                 continue;
-            const MergedRow row = filler.row(i);
+            const MergedRow row = filler.row(dataRow);
             for (const QString& warning : row.warnings)
                 printError(QStringLiteral("Aviso: ") + warning);
             put(row.form);

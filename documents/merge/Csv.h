@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 // Data files for merging one letter with many recipients: CSV as spreadsheet programs export
 // it (LibreOffice Calc, Excel). A header row names the columns; the separator is a comma or a
@@ -38,6 +39,37 @@ struct Table {
 inline constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
 // A value far longer than any box of a form holds: refused with its line.
 inline constexpr qsizetype kMaxValueLength = 4000;
+
+// A data file read a row at a time, so that a merge of any length holds one row at once. The
+// encoding, the separator and the header are settled, and every row checked as read() checks
+// them, on opening (a pass over the bytes and one over the rows): a file with a fault is
+// refused whole, before anything is done with it. next() then gives the data rows in order,
+// and rewind() goes back to the first one for another pass. Errors are read()'s, as AppError.
+class Reader {
+public:
+    // The data file at `path`, opened under the rule of readFile().
+    explicit Reader(const QString& path);
+    // Bytes in memory, which must outlive the reader.
+    explicit Reader(QByteArrayView bytes);
+    ~Reader();
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+
+    const QStringList& header() const;
+    QChar separator() const;
+    bool windows1252() const;
+    const QStringList& warnings() const;
+    qsizetype rowCount() const;
+
+    // The next data row into `row`; false after the last.
+    bool next(Row& row);
+    void rewind();
+
+private:
+    void checkEveryRow();
+    struct Private;
+    std::unique_ptr<Private> d;
+};
 
 // Throws AppError with a Spanish message: "Línea 7: …" (also for a value over kMaxValueLength
 // characters), or for a file with no header or no rows, "El archivo de datos está vacío." /

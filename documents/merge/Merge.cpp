@@ -227,9 +227,9 @@ QString fieldLabel(DocumentKind kind, const QString& field) {
     return label;
 }
 
-std::unique_ptr<Document> fill(const Document& letter, const csv::Table& table, const csv::Row& row,
-                               const QList<ColumnMatch>& columns, QStringList& warnings,
-                               bool withBody) {
+std::unique_ptr<Document> fill(const Document& letter, const QStringList& header,
+                               const csv::Row& row, const QList<ColumnMatch>& columns,
+                               QStringList& warnings, bool withBody) {
     const DocumentKind kind = letter.kind();
     auto filled = std::make_unique<Document>(kind);
     // The sender is the letter's; the recipient is the row's alone, never the one saved in
@@ -252,7 +252,7 @@ std::unique_ptr<Document> fill(const Document& letter, const csv::Table& table, 
     }
     if (withBody) {
         std::unique_ptr<QTextDocument> body(letter.body()->clone());
-        replacePlaceholders(*body, table.header, row.fields);
+        replacePlaceholders(*body, header, row.fields);
         filled->replaceBody(std::move(body));
     }
     return filled;

@@ -39,17 +39,17 @@ QList<ColumnMatch> matchColumns(DocumentKind kind, const QStringList& header);
 // "Destinatario · Localidad (copia inferior)".
 QString fieldLabel(DocumentKind kind, const QString& field);
 
-// A copy of `letter` filled from `row`: the sender's fields the letter's, the recipient's
-// the row's alone (a field no column fills stays empty, never the recipient saved in the
-// letter); each matched column's value into its field (in field order, so a lower copy with
-// a column of its own keeps that value), and "{{Header}}" in the body replaced by that
-// column's value, keeping the formatting around it. A value with line breaks goes in as one
+// A copy of `letter` filled from `row` of a data file with `header`: the sender's fields the
+// letter's, the recipient's the row's alone (a field no column fills stays empty, never the
+// recipient saved in the letter); each matched column's value into its field (in field order, so a
+// lower copy with a column of its own keeps that value), and "{{Header}}" in the body replaced by
+// that column's value, keeping the formatting around it. A value with line breaks goes in as one
 // line, as typing would, and is listed in `warnings` with the row's number ("Fila 3: …").
 // Without `withBody` the copy's body stays empty, for a caller that already holds the
 // letter's body.
-std::unique_ptr<Document> fill(const Document& letter, const csv::Table& table, const csv::Row& row,
-                               const QList<ColumnMatch>& columns, QStringList& warnings,
-                               bool withBody = true);
+std::unique_ptr<Document> fill(const Document& letter, const QStringList& header,
+                               const csv::Row& row, const QList<ColumnMatch>& columns,
+                               QStringList& warnings, bool withBody = true);
 
 // The recipient's fields of `kind` that no column fills, so each prints empty on every letter;
 // a carta's lower copies are not listed apart, as each follows its upper field.

@@ -2,6 +2,8 @@
 #include "AppError.h"
 #include "Csv.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestCsv : public QObject {
@@ -112,6 +114,93 @@ private slots:
         QVERIFY2(table.warnings.first().contains(QStringLiteral("Windows-1252")) &&
                      table.warnings.first().contains(QStringLiteral("línea %1").arg(line)),
                  qPrintable(table.warnings.first()));
+    }
+
+    // A file is read a piece of 64 KiB at a time. Each file above, moved down by blank lines so
+    // that every one of its bytes in turn opens the second piece, reads the same: a character,
+    // a CR LF, a doubled quote or a field cut between two pieces is read whole.
+    void cutAnywhereBetweenPieces_data() { dialects_data(); }
+    void cutAnywhereBetweenPieces() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, windows1252);
+        QFETCH(QStringList, header);
+        QFETCH(QList<QStringList>, rows);
+        QFETCH(QList<int>, lines);
+        if (bytes.startsWith("\xEF\xBB\xBF"))
+            QSKIP("a byte-order mark must open the file");
+        constexpr int kPiece = 64 * 1024;
+        for (int cut = 0; cut <= bytes.size(); ++cut) {
+            const int padding = kPiece - cut;
+            const QByteArray moved = QByteArray(padding, '\n') + bytes;
+            const csv::Table table = csv::read(moved);
+            QCOMPARE(table.windows1252, windows1252);
+            QCOMPARE(table.header, header);
+            QList<QStringList> gotRows;
+            QList<int> gotLines;
+            for (const csv::Row& row : table.rows) {
+                gotRows << row.fields;
+                gotLines << row.line - padding;
+            }
+            QCOMPARE(gotRows, rows);
+            QCOMPARE(gotLines, lines);
+        }
+    }
+    void encodingCutBetweenPieces_data() { mixedEncodingWarning_data(); }
+    void encodingCutBetweenPieces() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, line);
+        constexpr int kPiece = 64 * 1024;
+        for (int cut = 0; cut <= bytes.size(); ++cut) {
+            const int padding = kPiece - cut;
+            const csv::Table table = csv::read(QByteArray(padding, '\n') + bytes);
+            QCOMPARE(table.warnings.size(), line == 0 ? 0 : 1);
+            if (line != 0)
+                QVERIFY2(
+                    table.warnings.first().contains(QStringLiteral("línea %1").arg(line + padding)),
+                    qPrintable(table.warnings.first()));
+        }
+    }
+
+    // The merge reads a data file twice, a row at a time: both passes give the same rows.
+    void readerPassesTwice() {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("datos.csv"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Nombre;Localidad\r\n");
+        for (int n = 1; n <= 20000; ++n)
+            file.write(QStringLiteral("Pérez %1;Lanús\r\n").arg(n).toUtf8());
+        file.close();
+        csv::Reader reader(path);
+        QCOMPARE(reader.rowCount(), 20000);
+        QCOMPARE(reader.header(), QStringList({"Nombre", "Localidad"}));
+        for (int pass = 1; pass <= 2; ++pass) {
+            int count = 0;
+            for (csv::Row row; reader.next(row);) {
+                ++count;
+                QCOMPARE(row.number, count);
+                QCOMPARE(row.line, count + 1);
+                QCOMPARE(row.fields, QStringList({QStringLiteral("Pérez %1").arg(count),
+                                                  QStringLiteral("Lanús")}));
+            }
+            QCOMPARE(count, 20000);
+            reader.rewind();
+        }
+    }
+
+    // A fault on the last row refuses the file on opening, before any row is handed out.
+    void aFaultLateInTheFileRefusesItWhole() {
+        QByteArray bytes("Nombre,Nota\n");
+        for (int n = 0; n < 30000; ++n)
+            bytes += "Ana,ok\n";
+        bytes += "Luis,\"sin cerrar\n";
+        QString got;
+        try {
+            csv::Reader reader{QByteArrayView(bytes)};
+        } catch (const AppError& e) {
+            got = e.message();
+        }
+        QCOMPARE(got, QStringLiteral("Línea 30002: las comillas abiertas aquí no se cierran."));
     }
 
     void errorsNameTheirLine_data() {

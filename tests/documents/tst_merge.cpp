@@ -75,7 +75,8 @@ private slots:
                                            "ANA GOMEZ;Otra calle 5;\"Mitre 10\nPiso 2\"\n");
         const auto columns = merge::matchColumns(DocumentKind::CartaDocumentoCA, table.header);
         QStringList warnings;
-        const auto filled = merge::fill(letter, table, table.rows.first(), columns, warnings);
+        const auto filled =
+            merge::fill(letter, table.header, table.rows.first(), columns, warnings);
         QCOMPARE(filled->text("Edit2"), QString("ESTUDIO LOPEZ"));
         QCOMPARE(filled->text("Edit16"), QString("ESTUDIO LOPEZ"));
         QCOMPARE(filled->text("Edit11"), QString("ANA GOMEZ"));
@@ -143,7 +144,8 @@ private slots:
         const csv::Table table = csv::read(data);
         const auto columns = merge::matchColumns(DocumentKind(kind), table.header);
         QStringList warnings;
-        const auto merged = merge::fill(letter, table, table.rows.first(), columns, warnings);
+        const auto merged =
+            merge::fill(letter, table.header, table.rows.first(), columns, warnings);
         QMap<QString, QString> expected;
         for (const QString& pair : filled)
             expected.insert(pair.section('=', 0, 0), pair.section('=', 1));
@@ -199,7 +201,8 @@ private slots:
         const csv::Table table = csv::read(data);
         const auto columns = merge::matchColumns(DocumentKind(kind), table.header);
         QStringList warnings;
-        const auto merged = merge::fill(letter, table, table.rows.first(), columns, warnings);
+        const auto merged =
+            merge::fill(letter, table.header, table.rows.first(), columns, warnings);
         QCOMPARE(merge::rowProblem(table.rows.first(), *merged, columns), problem);
     }
 
@@ -267,7 +270,7 @@ private slots:
         const csv::Table table = csv::read("Nombre,Ciudad\nJUAN PEREZ,Rosario\n");
         QStringList warnings;
         const auto filled =
-            merge::fill(letter, table, table.rows.first(),
+            merge::fill(letter, table.header, table.rows.first(),
                         merge::matchColumns(DocumentKind::Telegrama, table.header), warnings);
         QCOMPARE(filled->body()->toPlainText(), QString("Sr. JUAN PEREZ de Rosario: intimo"));
         QList<std::pair<QString, int>> runs; // text, 0 plain / 1 bold / 2 italic
@@ -291,7 +294,7 @@ private slots:
         const csv::Table table = csv::read("c1,c2\n{{c2}}{{c1}},{{c1}}{{c1}}\n");
         QStringList warnings;
         const auto filled =
-            merge::fill(letter, table, table.rows.first(),
+            merge::fill(letter, table.header, table.rows.first(),
                         merge::matchColumns(DocumentKind::Telegrama, table.header), warnings);
         QCOMPARE(filled->body()->toPlainText(), QString("{{c2}}{{c1}} / {{c1}}{{c1}} / {{otra}}"));
     }
