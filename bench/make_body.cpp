@@ -1,7 +1,12 @@
-// Writes the large benchmark body to a file, for tools that read RTF files (unrtf).
-// Usage: make_body [--spanish] OUT.rtf   (--spanish: Spanish words alone, no other scripts)
+// Writes the large benchmark body to a file, for tools that read RTF files (unrtf), or, for an
+// OUT ending in .frd, the Correo Argentino carta documento the fit benchmark opens, for a
+// profiler run on the program itself.
+// Usage: make_body [--spanish] OUT.rtf|OUT.frd   (--spanish: Spanish words alone)
 
 #include "BodyGenerator.h"
+#include "Document.h"
+#include "DocumentFile.h"
+#include "Rtf.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -13,13 +18,21 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     const bool spanish = argc == 3 && qstrcmp(argv[1], "--spanish") == 0;
     if (argc != 2 && !spanish) {
-        std::fprintf(stderr, "usage: make_body [--spanish] OUT.rtf\n");
+        std::fprintf(stderr, "usage: make_body [--spanish] OUT.rtf|OUT.frd\n");
         return 2;
     }
     const char* out = argv[argc - 1];
     const bench::LargeBody body = bench::makeLargeBody(
         5 * 1024 * 1024, 20'000, spanish ? bench::Words::Spanish : bench::Words::Mixed);
-    QFile file(QString::fromLocal8Bit(out));
+    const QString path = QString::fromLocal8Bit(out);
+    if (path.endsWith(QStringLiteral(".frd"))) {
+        Document letter(DocumentKind::CartaDocumentoCA);
+        bench::fillLetter(letter);
+        rtf::read(body.rtf, *letter.body());
+        DocumentFile::SaveToFile(letter, path);
+        return 0;
+    }
+    QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(body.rtf) != body.rtf.size()) {
         std::fprintf(stderr, "make_body: cannot write %s\n", out);
         return 1;

@@ -4,6 +4,7 @@
 #include <QString>
 #include <stdexcept>
 
+class QTextBlock;
 class QTextDocument;
 
 // The letter body's exchange format: Rich Text Format, read into and written from a
@@ -62,5 +63,9 @@ Rest readPrefix(QByteArrayView bytes, QTextDocument& doc, qsizetype characters);
 // The whole document as one complete RTF document, starting "{\rtf1\ansi\ansicpg1252\deff0".
 // Every run carries its font, size, bold, italic, underline and colour explicitly.
 QByteArray write(const QTextDocument& doc);
+// The document's first paragraphs written as write() writes a whole document: up to the end of
+// the one that brings them to `characters` characters (the end of each paragraph counted as
+// one), as readPrefix() reads. `rest` becomes the first paragraph left out (invalid: none).
+QByteArray writePrefix(const QTextDocument& doc, qsizetype characters, QTextBlock& rest);
 
 } // namespace rtf

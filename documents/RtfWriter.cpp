@@ -91,7 +91,9 @@ const char* alignmentWord(Qt::Alignment alignment) {
 
 class Writer {
 public:
-    explicit Writer(const QTextDocument& doc) : doc_(doc), defaultFont_(doc.defaultFont()) {
+    // Writes the paragraphs before `end` (an invalid block: all of them).
+    explicit Writer(const QTextDocument& doc, QTextBlock end = QTextBlock())
+        : doc_(doc), end_(end), defaultFont_(doc.defaultFont()) {
         fontIndex(familyOf(defaultFont_)); // \deff0 is the document's default font
     }
 
@@ -105,6 +107,7 @@ private:
     void appendProps(const RunProps& props);
 
     const QTextDocument& doc_;
+    const QTextBlock end_;
     const QFont defaultFont_;
     QHash<QString, int> fontIndexes_;
     QStringList fonts_;
@@ -179,11 +182,13 @@ void Writer::appendProps(const RunProps& p) {
 }
 
 QByteArray Writer::write() {
-    body_.reserve(qsizetype(doc_.characterCount()) * 11 / 10 + qsizetype(doc_.blockCount()) * 48 +
-                  256);
+    const qsizetype characters =
+        end_.isValid() ? qsizetype(end_.position()) : qsizetype(doc_.characterCount());
+    const qsizetype paragraphs = end_.isValid() ? end_.blockNumber() : doc_.blockCount();
+    body_.reserve(characters * 11 / 10 + paragraphs * 48 + 256);
 
     const QTextBlock first = doc_.begin();
-    for (QTextBlock block = first; block.isValid(); block = block.next()) {
+    for (QTextBlock block = first; block.isValid() && block != end_; block = block.next()) {
         body_.append("\\pard");
         body_.append(alignmentWord(block.blockFormat().alignment()));
         bool hasRun = false;
@@ -203,7 +208,7 @@ QByteArray Writer::write() {
         if (!hasRun) // an empty paragraph keeps its size and font for its height
             appendProps(props(block.charFormatIndex(), block.charFormat()));
 
-        const bool last = !block.next().isValid();
+        const bool last = !block.next().isValid() || block.next() == end_;
         if (!last || (!hasRun && block != first))
             body_.append("\\par");
         body_.append('\n');
@@ -239,6 +244,16 @@ QByteArray Writer::write() {
 
 QByteArray write(const QTextDocument& doc) {
     return Writer(doc).write();
+}
+
+QByteArray writePrefix(const QTextDocument& doc, qsizetype characters, QTextBlock& rest) {
+    qsizetype taken = 0;
+    rest = doc.begin();
+    while (rest.isValid() && taken < characters) {
+        taken += rest.length();
+        rest = rest.next();
+    }
+    return Writer(doc, rest).write();
 }
 
 } // namespace rtf

@@ -28,7 +28,8 @@ QString fieldOfMemo(DocumentKind kind, QStringView memo);
 
 // Fills the data memos in the kind's order and the body; stops at the first memo the form
 // lacks, leaving the memos written before it. `bodyRtf`, when given, is the document's body
-// already written as RTF (a merge writes a body shared by every row once).
+// already written as RTF (a merge writes a body shared by every row once); an empty one leaves
+// the body unwritten, for a fit check that reads the document's body itself.
 void fillTemplate(FormTemplate& form, const Document& document, int editorWidth,
                   const QByteArray* bodyRtf = nullptr);
 

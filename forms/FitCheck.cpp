@@ -41,6 +41,10 @@ QList<Loss> check(const FormTemplate& form) {
     return Checker().check(form);
 }
 
+QList<Loss> check(const FormTemplate& form, const QTextDocument& body) {
+    return Checker().check(form, &body);
+}
+
 LostText Checker::memoLoss(const FormObject& memo) {
     // A box of another size (or turned) lays the same text out anew.
     const QRectF box(memo.rotation, 0, memo.Width, memo.Height);
@@ -79,16 +83,19 @@ LostText Checker::bodyLoss(const FormObject& body) {
     return lost;
 }
 
-QList<Loss> Checker::check(const FormTemplate& form) {
+QList<Loss> Checker::check(const FormTemplate& form, const QTextDocument* body) {
     QList<Loss> losses;
     for (const FormObject& object : form.objects()) {
         if (!object.visible || !FormTemplate::isDataObject(object))
             continue;
         LostText lost;
         if (object.kind == ObjectKind::RichText) {
-            if (object.rtf.isEmpty())
+            if (body)
+                lost = BodyText(object, *body).lost();
+            else if (object.rtf.isEmpty())
                 continue;
-            lost = bodyLoss(object);
+            else
+                lost = bodyLoss(object);
         } else if (!object.text.isEmpty()) {
             lost = memoLoss(object);
         }

@@ -22,13 +22,18 @@ struct Loss {
 // empty when everything shows. Memos are laid out with the screen's metrics: their fonts are
 // sized in units, so every device lays them out alike.
 QList<Loss> check(const FormTemplate& form);
+// The check of an open letter: `form` filled with its memos, its body left unwritten, and the
+// body judged from `body` itself in the form's body box, at a cost that does not grow with
+// the part of a long body that is lost.
+QList<Loss> check(const FormTemplate& form, const QTextDocument& body);
 
 // The same check for many forms of one kind, such as the rows of a merge: a value or a body
 // met before in the same box (the sender's block of every row, a body without placeholders) is
 // not laid out again.
 class Checker {
 public:
-    QList<Loss> check(const FormTemplate& form);
+    // `body`, when given, is the letter's body, judged in place of the form's.
+    QList<Loss> check(const FormTemplate& form, const QTextDocument* body = nullptr);
 
 private:
     LostText memoLoss(const FormObject& memo);

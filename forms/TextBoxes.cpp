@@ -240,16 +240,20 @@ void MemoText::draw(QPainter& painter) const {
         layout->draw(&painter, QPointF(0, 0));
 }
 
-BodyText::BodyText(const FormObject& body) {
+void BodyText::setUp(const FormObject& body) {
     m_document.setDocumentMargin(0);
     QFont base(QStringLiteral("Tahoma"));
     base.setPointSize(8);
     m_document.setDefaultFont(base);
     m_innerWidth = body.Width - 2 * kInsetX;
+}
+
+BodyText::BodyText(const FormObject& body) {
+    setUp(body);
     // A first part of the body, and larger ones while it ends before the lines that show and
     // the lines that count after them: what follows is only read for its words, never laid
     // out, so a letter of thousands of lines costs about what a full box does.
-    for (qsizetype characters = kFirstPart;; characters *= 4) {
+    for (qsizetype characters = kFirstPart;; characters *= 2) {
         rtf::Rest rest;
         try {
             rest = rtf::readPrefix(body.rtf, m_document, characters);
@@ -257,12 +261,56 @@ BodyText::BodyText(const FormObject& body) {
             throw AppError(
                 QStringLiteral("El cuerpo de la carta no se pudo leer para imprimirlo."));
         }
-        if (layOut(body.Height - 2 * kInsetY, rest))
-            return;
+        // Each paragraph that follows is a line at least.
+        const qsizetype restParagraphs = rest.any ? rest.text.count(QLatin1Char('\n')) + 1 : 0;
+        switch (layOut(body.Height - 2 * kInsetY, restParagraphs)) {
+        case Outcome::ReadMore:
+            continue;
+        case Outcome::RestLost: {
+            LostWords lost(m_lost);
+            lost.add(rest.text, 0, rest.text.size());
+            break;
+        }
+        case Outcome::Done:
+            break;
+        }
+        return;
     }
 }
 
-bool BodyText::layOut(double innerHeight, const rtf::Rest& rest) {
+BodyText::BodyText(const FormObject& body, const QTextDocument& source) {
+    setUp(body);
+    for (qsizetype characters = kFirstPart;; characters *= 2) {
+        QTextBlock rest;
+        try {
+            rtf::read(rtf::writePrefix(source, characters, rest), m_document);
+        } catch (const rtf::RtfError&) {
+            throw AppError(
+                QStringLiteral("El cuerpo de la carta no se pudo leer para imprimirlo."));
+        }
+        const qsizetype restParagraphs =
+            rest.isValid() ? source.blockCount() - rest.blockNumber() : 0;
+        switch (layOut(body.Height - 2 * kInsetY, restParagraphs)) {
+        case Outcome::ReadMore:
+            continue;
+        case Outcome::RestLost: {
+            // The words that follow, counted paragraph by paragraph from the letter itself.
+            LostWords lost(m_lost);
+            for (QTextBlock block = rest; block.isValid(); block = block.next()) {
+                const QString text = block.text();
+                lost.startText();
+                lost.add(text, 0, text.size());
+            }
+            break;
+        }
+        case Outcome::Done:
+            break;
+        }
+        return;
+    }
+}
+
+BodyText::Outcome BodyText::layOut(double innerHeight, qsizetype restParagraphs) {
     // Drawn right after the layout: keep each line's shaped glyphs rather than shaping again.
     for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next())
         block.layout()->setCacheEnabled(true);
@@ -292,18 +340,18 @@ bool BodyText::layOut(double innerHeight, const rtf::Rest& rest) {
             lost.add(text, line.textStart(), line.textStart() + line.textLength());
         }
     }
-    if (!rest.any) {
+    if (restParagraphs == 0) {
         m_lost.lines =
             lostLines <= LostText::kCountedLines ? std::optional(lostLines) : std::nullopt;
-        return true;
+        return Outcome::Done;
     }
-    // The part read may end before the box does, or too soon to tell how many lines are lost.
-    if (lostLines <= LostText::kCountedLines)
-        return false;
+    // Before the box is full, or with few enough paragraphs after the part read that the lines
+    // lost could still be counted, what follows must be laid out too. Otherwise more lines
+    // are lost than are counted, each paragraph that follows being a line at least.
+    if (!cut || lostLines + restParagraphs <= LostText::kCountedLines)
+        return Outcome::ReadMore;
     m_lost.lines = std::nullopt;
-    lost.startText();
-    lost.add(rest.text, 0, rest.text.size());
-    return true;
+    return Outcome::RestLost;
 }
 
 void BodyText::draw(QPainter& painter) const {

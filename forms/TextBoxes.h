@@ -51,15 +51,23 @@ private:
 class BodyText {
 public:
     explicit BodyText(const FormObject& body);
+    // The body `source` in the box of `body`, whose own text is not read: for the fit check of
+    // an open letter, which need not write its whole body to judge it. The part laid out goes
+    // through the body's file format as the printed body does, so both break their lines alike.
+    BodyText(const FormObject& body, const QTextDocument& source);
     void draw(QPainter& painter) const;
     const LostText& lost() const { return m_lost; }
 
     // The characters of the first part read; a letter of a few pages is read whole at once.
-    static constexpr qsizetype kFirstPart = 16'384;
+    static constexpr qsizetype kFirstPart = 4'096;
 
 private:
-    // Lays the part read out; false when what follows it must be read to tell what is lost.
-    bool layOut(double innerHeight, const rtf::Rest& rest);
+    void setUp(const FormObject& body);
+    // Lays the part read out, `restParagraphs` paragraphs following it. ReadMore when what
+    // follows must be read to tell what is lost; RestLost when the words that follow are lost
+    // too.
+    enum class Outcome { Done, ReadMore, RestLost };
+    Outcome layOut(double innerHeight, qsizetype restParagraphs);
     QTextDocument m_document;
     double m_innerWidth = 0;
     double m_shownHeight = 0; // the bottom of the last line that shows

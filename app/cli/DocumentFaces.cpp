@@ -103,8 +103,10 @@ int runInspect(const Invocation& invocation) {
     std::optional<QList<FitCheck::Loss>> fit;
     if (invocation.form()) {
         FormTemplate form = FormTemplate::forKind(*invocation.form());
-        Filling::fillTemplate(form, doc, kindInfo(doc.kind()).editorSize.width());
-        fit = FitCheck::check(form);
+        // The body is judged from the document itself: only the part that shows is laid out.
+        const QByteArray unwritten;
+        Filling::fillTemplate(form, doc, kindInfo(doc.kind()).editorSize.width(), &unwritten);
+        fit = FitCheck::check(form, *doc.body());
     }
     writeDocumentJson(doc, stdout, fit);
     if (std::fflush(stdout) != 0 || std::ferror(stdout))

@@ -28,24 +28,37 @@ QStringList numberedWords(int count, const QString& prefix) {
     return words;
 }
 
-// `words` in paragraphs of `perParagraph` words each.
-FormTemplate withBody(DocumentKind kind, const QString& family, int pointSize,
-                      const QStringList& words, int perParagraph = 40) {
-    Document doc(kind);
+// A letter of `kind` whose body is `words` in paragraphs of `perParagraph` words each.
+std::unique_ptr<Document> letterWith(DocumentKind kind, const QString& family, int pointSize,
+                                     const QStringList& words, int perParagraph) {
+    auto doc = std::make_unique<Document>(kind);
     QTextCharFormat format;
     format.setFontFamilies({family});
     format.setFontPointSize(pointSize);
-    QTextCursor cursor(doc.body());
+    QTextCursor cursor(doc->body());
     for (qsizetype i = 0; i < words.size(); ++i) {
         if (i > 0)
             cursor.insertText(i % perParagraph == 0 ? QStringLiteral("\n") : QStringLiteral(" "),
                               format);
         cursor.insertText(words[i], format);
     }
-    FormTemplate form = FormTemplate::forKind(kind);
-    Filling::fillTemplate(form, doc, kindInfo(kind).editorSize.width());
+    return doc;
+}
+
+// The letter's form as it prints; with `unwritten`, its body left out, for the check that
+// reads the letter's body itself.
+FormTemplate formOf(const Document& doc, bool unwritten = false) {
+    FormTemplate form = FormTemplate::forKind(doc.kind());
+    const QByteArray none;
+    Filling::fillTemplate(form, doc, kindInfo(doc.kind()).editorSize.width(),
+                          unwritten ? &none : nullptr);
     form.MuestraFondo(false);
     return form;
+}
+
+FormTemplate withBody(DocumentKind kind, const QString& family, int pointSize,
+                      const QStringList& words, int perParagraph = 40) {
+    return formOf(*letterWith(kind, family, pointSize, words, perParagraph));
 }
 
 // The words on the written page.
@@ -263,16 +276,20 @@ private slots:
         QTest::newRow("one word a line, 201 lines over") << 1 << 201 << 0 << -1;
         QTest::newRow("one word a line, 20000 words") << 1 << 0 << 20000 << -1;
         QTest::newRow("forty words a paragraph, 30000 words") << 40 << 0 << 30000 << -1;
+        // Few paragraphs after the box, as long as a letter's may be: their lines are only known
+        // once laid out.
+        QTest::newRow("one paragraph of 5000 words") << 5000 << 0 << 5000 << -1;
     }
     void aBodyFarPastItsBox() {
         QFETCH(int, perParagraph);
         QFETCH(int, linesOver);
         QFETCH(int, words);
         QFETCH(int, lines);
-        const auto form = [&](int count) {
-            return withBody(DocumentKind::CartaDocumentoCA, "Arial", 10, numberedWords(count, "w"),
-                            perParagraph);
+        const auto letter = [&](int count) {
+            return letterWith(DocumentKind::CartaDocumentoCA, "Arial", 10,
+                              numberedWords(count, "w"), perParagraph);
         };
+        const auto form = [&](int count) { return formOf(*letter(count)); };
         if (linesOver > 0) // the lines that show, one word each, and linesOver more
             words = int(wordsOnPage(form(400)).size()) + linesOver;
         const FormTemplate body = form(words);
@@ -295,6 +312,15 @@ private slots:
         const QString said = FitCheck::describe(losses[0]);
         QVERIFY2(said.startsWith(expected), qPrintable(said + " / " + expected));
         QCOMPARE(losses[0].lost.lines, lines < 0 ? std::nullopt : std::optional<int>(lines));
+
+        // The open letter's check, which reads its body rather than the written page's, says
+        // the same.
+        const std::unique_ptr<Document> open = letter(words);
+        const QList<FitCheck::Loss> fromLetter =
+            FitCheck::check(formOf(*open, true), *open->body());
+        QCOMPARE(fromLetter.size(), 1);
+        QCOMPARE(FitCheck::describe(fromLetter[0]), said);
+        QCOMPARE(fromLetter[0].lost.lines, losses[0].lost.lines);
     }
 
     void describesWhatIsLost() {
