@@ -28,6 +28,7 @@
 #include <QTextCursor>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <limits>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -172,7 +173,8 @@ std::pair<double, long> runProgram(const QStringList& arguments) {
 
 // --inspect of the 5 MB letter without a form (argument 0) and judged against its own form
 // (argument 1: the fit check); the second argument picks the words (0 mixed scripts, 1
-// Spanish alone). Peak memory is the highest of the runs.
+// Spanish alone). Peak memory is the highest of the runs; the fastest run is kept too, as the
+// figure least disturbed by whatever else the machine does.
 void BM_InspectLargeLetter(benchmark::State& state) {
     const bool check = state.range(0) == 1;
     const QString letter =
@@ -182,6 +184,7 @@ void BM_InspectLargeLetter(benchmark::State& state) {
         arguments << QStringLiteral("--form") << QStringLiteral("ca");
     arguments << letter;
     long peak = 0;
+    double fastest = std::numeric_limits<double>::infinity();
     for (auto _ : state) {
         const auto [seconds, kib] = runProgram(arguments);
         if (seconds < 0) {
@@ -190,13 +193,15 @@ void BM_InspectLargeLetter(benchmark::State& state) {
         }
         state.SetIterationTime(seconds);
         peak = std::max(peak, kib);
+        fastest = std::min(fastest, seconds);
     }
     state.counters["peak_rss_mib"] = double(peak) / 1024;
+    state.counters["fastest_ms"] = fastest * 1000;
 }
 BENCHMARK(BM_InspectLargeLetter)
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->ArgNames({"check", "spanish"})
-    ->Iterations(5)
+    ->Iterations(9)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
