@@ -1,9 +1,9 @@
-#include "AboutFrm.h"
+#include "app/AboutFrm.h"
 
-#include "Fonts.h"
-#include "ShellOpen.h"
-#include "Version.h"
-#include "WebLinks.h"
+#include "documents/Fonts.h"
+#include "app/ShellOpen.h"
+#include "app/Version.h"
+#include "documents/WebLinks.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

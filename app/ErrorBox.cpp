@@ -1,6 +1,6 @@
-#include "ErrorBox.h"
+#include "app/ErrorBox.h"
 
-#include "Prompter.h"
+#include "app/Prompter.h"
 
 QString errorBoxText(const QString& message) {
     if (!message.isEmpty() && message.back() > QLatin1Char('.'))

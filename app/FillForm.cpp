@@ -1,10 +1,10 @@
-#include "FillForm.h"
+#include "app/FillForm.h"
 
-#include "Document.h"
-#include "FieldPositions.h"
-#include "Filling.h"
-#include "FormTemplate.h"
-#include "Rtf.h"
+#include "documents/Document.h"
+#include "positions/FieldPositions.h"
+#include "forms/Filling.h"
+#include "forms/FormTemplate.h"
+#include "documents/Rtf.h"
 
 void fillForm(FormTemplate& form, const Document& document, int editorWidth,
               const SettingsStore& store, bool conFondo, const QByteArray* bodyRtf) {

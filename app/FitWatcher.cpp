@@ -1,9 +1,9 @@
-#include "FitWatcher.h"
+#include "app/FitWatcher.h"
 
-#include "BodyEditor.h"
-#include "Filling.h"
-#include "FormTemplate.h"
-#include "TFrameBase.h"
+#include "editor/BodyEditor.h"
+#include "forms/Filling.h"
+#include "forms/FormTemplate.h"
+#include "editor/TFrameBase.h"
 
 #include <QHash>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DocumentKind.h"
-#include "FitCheck.h"
+#include "documents/DocumentKind.h"
+#include "forms/FitCheck.h"
 
 #include <QList>
 #include <QObject>

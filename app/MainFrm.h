@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DocumentKind.h"
-#include "PdfOptions.h"
-#include "Prompter.h"
+#include "documents/DocumentKind.h"
+#include "forms/output/PdfOptions.h"
+#include "app/Prompter.h"
 
 #include <QDateTime>
 #include <QHash>

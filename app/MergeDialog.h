@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Csv.h"
-#include "Merge.h"
+#include "documents/merge/Csv.h"
+#include "documents/merge/Merge.h"
 
 #include <QDialog>
 

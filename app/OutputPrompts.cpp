@@ -1,6 +1,6 @@
-#include "OutputPrompts.h"
+#include "app/OutputPrompts.h"
 
-#include "FormPrinter.h"
+#include "app/FormPrinter.h"
 
 #include <QAction>
 #include <QApplication>

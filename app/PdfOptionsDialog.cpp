@@ -1,4 +1,4 @@
-#include "PdfOptionsDialog.h"
+#include "app/PdfOptionsDialog.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

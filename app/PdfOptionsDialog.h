@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PdfOptions.h"
+#include "forms/output/PdfOptions.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "Prompter.h"
+#include "app/Prompter.h"
 
 #include <QDialog>
 #include <QFileDialog>

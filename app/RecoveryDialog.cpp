@@ -1,4 +1,4 @@
-#include "RecoveryDialog.h"
+#include "app/RecoveryDialog.h"
 
 #include <QDialogButtonBox>
 #include <QDir>

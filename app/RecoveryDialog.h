@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RecoveryStore.h"
+#include "app/RecoveryStore.h"
 
 #include <QDialog>
 

@@ -1,10 +1,10 @@
-#include "RecoveryStore.h"
+#include "app/RecoveryStore.h"
 
-#include "AppError.h"
-#include "Document.h"
-#include "DocumentFile.h"
-#include "FormKeys.h"
-#include "SafeWrite.h"
+#include "documents/AppError.h"
+#include "documents/Document.h"
+#include "documents/DocumentFile.h"
+#include "documents/FormKeys.h"
+#include "documents/SafeWrite.h"
 
 #include <QCoreApplication>
 #include <QDir>

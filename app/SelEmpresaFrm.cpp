@@ -1,7 +1,7 @@
-#include "SelEmpresaFrm.h"
+#include "app/SelEmpresaFrm.h"
 
-#include "ImageList.h"
-#include "PictureButton.h"
+#include "assets/ImageList.h"
+#include "app/PictureButton.h"
 
 #include <QLabel>
 

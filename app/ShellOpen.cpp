@@ -1,6 +1,6 @@
-#include "ShellOpen.h"
+#include "app/ShellOpen.h"
 
-#include "WebLinks.h"
+#include "documents/WebLinks.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
-#include "Startup.h"
+#include "app/Startup.h"
 
-#include "ErrorBox.h"
-#include "Fonts.h"
-#include "Translations.h"
+#include "app/ErrorBox.h"
+#include "documents/Fonts.h"
+#include "app/Translations.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -1,11 +1,11 @@
-#include "AppError.h"
-#include "CliSupport.h"
-#include "CommandLine.h"
-#include "FirstPaintProbe.h"
-#include "MainFrm.h"
-#include "Screenshots.h"
-#include "SpellChecker.h"
-#include "Startup.h"
+#include "documents/AppError.h"
+#include "app/cli/CliSupport.h"
+#include "app/cli/CommandLine.h"
+#include "app/FirstPaintProbe.h"
+#include "app/MainFrm.h"
+#include "app/Screenshots.h"
+#include "documents/spelling/SpellChecker.h"
+#include "app/Startup.h"
 
 #include <QApplication>
 #include <cstdio>

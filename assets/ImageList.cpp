@@ -1,4 +1,4 @@
-#include "ImageList.h"
+#include "assets/ImageList.h"
 
 #include <QDir>
 #include <QHash>

@@ -1,7 +1,7 @@
-#include "BodyGenerator.h"
+#include "bench/BodyGenerator.h"
 
-#include "Document.h"
-#include "Rtf.h"
+#include "documents/Document.h"
+#include "documents/Rtf.h"
 
 #include <QColor>
 #include <QTextBlockFormat>

@@ -6,13 +6,13 @@
 // the same bytes; with $CORREO_BENCH_FIGURES set, the figures are also written there as
 // "key value" lines.
 
-#include "AppError.h"
-#include "BodyGenerator.h"
-#include "Document.h"
-#include "DocumentFile.h"
-#include "Rtf.h"
-#include "Windows1252.h"
-#include "WordCount.h"
+#include "documents/AppError.h"
+#include "bench/BodyGenerator.h"
+#include "documents/Document.h"
+#include "documents/DocumentFile.h"
+#include "documents/Rtf.h"
+#include "documents/Windows1252.h"
+#include "documents/WordCount.h"
 
 #include <QCoreApplication>
 #include <QDir>

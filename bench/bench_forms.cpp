@@ -1,14 +1,14 @@
 // Rendering a printable form: one con-fondo page with a 150-word body to PDF, against a floor
 // that writes one page with QPdfWriter holding a 900×578 JPEG, 40 text boxes, captions and the
 // same body (bench/FloorPage.h); the PDF sizes; and a page rendered to a 150 dpi image.
-#include "FloorPage.h"
-#include "Fonts.h"
-#include "FormRenderer.h"
-#include "FormTemplate.h"
-#include "PdfBook.h"
-#include "PdfMetadata.h"
-#include "PdfSplit.h"
-#include "Rtf.h"
+#include "bench/FloorPage.h"
+#include "documents/Fonts.h"
+#include "forms/FormRenderer.h"
+#include "forms/FormTemplate.h"
+#include "forms/output/PdfBook.h"
+#include "forms/output/PdfMetadata.h"
+#include "forms/output/PdfSplit.h"
+#include "documents/Rtf.h"
 
 #include <QFile>
 #include <QGuiApplication>

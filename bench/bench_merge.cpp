@@ -1,8 +1,8 @@
 // Merging a row into a letter: placeholders are replaced in one pass over the body, so a value
 // that holds placeholders costs its length, and many columns cost one pass, not one each.
-#include "Csv.h"
-#include "Document.h"
-#include "Merge.h"
+#include "documents/merge/Csv.h"
+#include "documents/Document.h"
+#include "documents/merge/Merge.h"
 
 #include <QGuiApplication>
 #include <QTextCursor>

@@ -3,10 +3,10 @@
 // profiler run on the program itself.
 // Usage: make_body [--spanish] OUT.rtf|OUT.frd   (--spanish: Spanish words alone)
 
-#include "BodyGenerator.h"
-#include "Document.h"
-#include "DocumentFile.h"
-#include "Rtf.h"
+#include "bench/BodyGenerator.h"
+#include "documents/Document.h"
+#include "documents/DocumentFile.h"
+#include "documents/Rtf.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -5,12 +5,12 @@
 //   doc-0001.frd ... doc-NNNN.frd, when COPIES is given: copies of carta.frd for the batch.
 // Usage: make_documents FOLDER [COPIES]
 
-#include "AppError.h"
-#include "Document.h"
-#include "DocumentFile.h"
-#include "Fonts.h"
-#include "Rtf.h"
-#include "WordCount.h"
+#include "documents/AppError.h"
+#include "documents/Document.h"
+#include "documents/DocumentFile.h"
+#include "documents/Fonts.h"
+#include "documents/Rtf.h"
+#include "documents/WordCount.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,8 +4,8 @@
 // 1.2x) and time grow in proportion. Figures only: nothing is asserted.
 // Usage: merge_pdf PROGRAM [ROWS...]
 
-#include "Document.h"
-#include "DocumentFile.h"
+#include "documents/Document.h"
+#include "documents/DocumentFile.h"
 
 #include <QDir>
 #include <QFile>

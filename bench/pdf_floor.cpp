@@ -6,9 +6,9 @@
 // itself; the page is the one BM_FloorPdf in bench_forms.cpp draws. Usage: pdf_floor LETTER.rtf
 // OUT.pdf
 
-#include "FloorPage.h"
-#include "Fonts.h"
-#include "Rtf.h"
+#include "bench/FloorPage.h"
+#include "documents/Fonts.h"
+#include "documents/Rtf.h"
 
 #include <QFile>
 #include <QGuiApplication>

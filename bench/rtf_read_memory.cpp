@@ -3,7 +3,7 @@
 // Prints "key value" lines: the file size, the peak resident set before and after the read
 // (VmHWM, KiB), getrusage's ru_maxrss (KiB) and the paragraphs read.
 
-#include "Rtf.h"
+#include "documents/Rtf.h"
 
 #include <QFile>
 #include <QGuiApplication>

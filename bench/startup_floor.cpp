@@ -1,6 +1,6 @@
 // The floor for start-up: a bare Qt program showing a main window with a tab set, timed the
 // same way as the program itself (see tools/bench-startup).
-#include "FirstPaintProbe.h"
+#include "app/FirstPaintProbe.h"
 
 #include <QMainWindow>
 #include <QMenuBar>

@@ -1,6 +1,6 @@
-#include "BlockWordCount.h"
+#include "documents/BlockWordCount.h"
 
-#include "CountWords.h"
+#include "documents/CountWords.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>

@@ -1,4 +1,4 @@
-#include "CountWords.h"
+#include "documents/CountWords.h"
 
 #include <QtAlgorithms>
 #if defined(__SSE2__)

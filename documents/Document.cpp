@@ -1,6 +1,6 @@
-#include "Document.h"
+#include "documents/Document.h"
 
-#include "AppError.h"
+#include "documents/AppError.h"
 
 #include <QRegularExpression>
 #include <QTextOption>

@@ -1,11 +1,11 @@
-#include "DocumentFile.h"
+#include "documents/DocumentFile.h"
 
-#include "AppError.h"
-#include "Document.h"
-#include "ReadFailure.h"
-#include "Rtf.h"
-#include "SafeWrite.h"
-#include "Windows1252.h"
+#include "documents/AppError.h"
+#include "documents/Document.h"
+#include "documents/ReadFailure.h"
+#include "documents/Rtf.h"
+#include "documents/SafeWrite.h"
+#include "documents/Windows1252.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "DocumentKind.h"
+#include "documents/DocumentKind.h"
 
 namespace {
 

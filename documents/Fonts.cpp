@@ -1,4 +1,4 @@
-#include "Fonts.h"
+#include "documents/Fonts.h"
 
 #include <QFile>
 #include <QFontDatabase>

@@ -1,4 +1,4 @@
-#include "ReadFailure.h"
+#include "documents/ReadFailure.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AppError.h"
+#include "documents/AppError.h"
 
 #include <QString>
 

@@ -15,9 +15,9 @@
 // stays an error: bytes that do not start like RTF, nesting beyond kMaxGroupDepth, and a \bin
 // whose data runs past the end.
 
-#include "Rtf.h"
+#include "documents/Rtf.h"
 
-#include "Windows1252.h"
+#include "documents/Windows1252.h"
 
 #include <QColor>
 #include <QFont>

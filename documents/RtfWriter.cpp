@@ -10,8 +10,8 @@
 // Text is Windows-1252 where the code page has the character (\'hh beyond ASCII) and \uN?
 // otherwise, one \uN per UTF-16 unit.
 
-#include "Rtf.h"
-#include "Windows1252.h"
+#include "documents/Rtf.h"
+#include "documents/Windows1252.h"
 
 #include <QBrush>
 #include <QFont>

@@ -2,10 +2,10 @@
 // content. How a file is made and put in place is the platform's (SafeWritePosix.cpp,
 // SafeWriteQt.cpp).
 
-#include "SafeWrite.h"
+#include "documents/SafeWrite.h"
 
-#include "AppError.h"
-#include "SafeWriteDetail.h"
+#include "documents/AppError.h"
+#include "documents/SafeWriteDetail.h"
 
 #include <QDir>
 #include <QFileInfo>

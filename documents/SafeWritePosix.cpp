@@ -11,10 +11,10 @@
 // block nor a failed sync or close (where a network disk tells of a full disk), and each of
 // those would put a cut file in place of the earlier one.
 
-#include "SafeWrite.h"
+#include "documents/SafeWrite.h"
 
-#include "AppError.h"
-#include "SafeWriteDetail.h"
+#include "documents/AppError.h"
+#include "documents/SafeWriteDetail.h"
 
 #include <QFile>
 #include <QFileInfo>

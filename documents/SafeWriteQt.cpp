@@ -3,10 +3,10 @@
 // beside the target and renamed to its name, which Qt refuses where the name exists. The
 // folder of a batch is kept by its path.
 
-#include "SafeWrite.h"
+#include "documents/SafeWrite.h"
 
-#include "AppError.h"
-#include "SafeWriteDetail.h"
+#include "documents/AppError.h"
+#include "documents/SafeWriteDetail.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "WordCount.h"
+#include "documents/WordCount.h"
 
-#include "BlockWordCount.h"
+#include "documents/BlockWordCount.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>

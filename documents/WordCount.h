@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CountWords.h"
+#include "documents/CountWords.h"
 
 #include <QColor>
 #include <QString>

@@ -1,9 +1,9 @@
-#include "Filling.h"
+#include "forms/Filling.h"
 
-#include "AppError.h"
-#include "Document.h"
-#include "FormTemplate.h"
-#include "Rtf.h"
+#include "documents/AppError.h"
+#include "documents/Document.h"
+#include "forms/FormTemplate.h"
+#include "documents/Rtf.h"
 
 namespace Filling {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DocumentKind.h"
+#include "documents/DocumentKind.h"
 
 #include <QByteArray>
 #include <QDate>

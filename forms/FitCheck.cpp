@@ -1,4 +1,4 @@
-#include "FitCheck.h"
+#include "forms/FitCheck.h"
 
 #include <QLocale>
 

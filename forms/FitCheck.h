@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FormTemplate.h"
-#include "TextBoxes.h"
+#include "forms/FormTemplate.h"
+#include "forms/TextBoxes.h"
 
 #include <QHash>
 #include <QList>

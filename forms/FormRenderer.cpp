@@ -1,8 +1,8 @@
-#include "FormRenderer.h"
+#include "forms/FormRenderer.h"
 
-#include "FormTemplate.h"
-#include "ImageList.h"
-#include "TextBoxes.h"
+#include "forms/FormTemplate.h"
+#include "assets/ImageList.h"
+#include "forms/TextBoxes.h"
 
 #include <QPagedPaintDevice>
 #include <QPainter>

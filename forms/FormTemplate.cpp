@@ -1,7 +1,7 @@
-#include "FormTemplate.h"
+#include "forms/FormTemplate.h"
 
-#include "AppError.h"
-#include "Fonts.h"
+#include "documents/AppError.h"
+#include "documents/Fonts.h"
 
 #include <QFile>
 #include <QHash>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DocumentKind.h"
-#include "Units.h"
+#include "documents/DocumentKind.h"
+#include "forms/Units.h"
 
 #include <QByteArray>
 #include <QColor>

@@ -1,10 +1,10 @@
-#include "TestPage.h"
+#include "forms/TestPage.h"
 
-#include "Filling.h"
-#include "FitCheck.h"
-#include "FormTemplate.h"
-#include "Merge.h"
-#include "TextBoxes.h"
+#include "forms/Filling.h"
+#include "forms/FitCheck.h"
+#include "forms/FormTemplate.h"
+#include "documents/merge/Merge.h"
+#include "forms/TextBoxes.h"
 
 #include <QFontMetricsF>
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
-#include "TextBoxes.h"
+#include "forms/TextBoxes.h"
 
-#include "AppError.h"
-#include "Rtf.h"
+#include "documents/AppError.h"
+#include "documents/Rtf.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FormTemplate.h"
+#include "forms/FormTemplate.h"
 
 #include <QStringList>
 #include <QTextDocument>

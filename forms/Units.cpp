@@ -1,4 +1,4 @@
-#include "Units.h"
+#include "forms/Units.h"
 
 #include <charconv>
 #include <climits>

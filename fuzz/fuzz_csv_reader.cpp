@@ -2,8 +2,8 @@
 // what it returns has a field for every column of the header in every row, and rows in the
 // order of their lines.
 
-#include "AppError.h"
-#include "Csv.h"
+#include "documents/AppError.h"
+#include "documents/merge/Csv.h"
 
 #include <cstddef>
 #include <cstdint>

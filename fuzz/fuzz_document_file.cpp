@@ -4,11 +4,11 @@
 // words counted: the count of a non-empty body is at least 1, counting paragraph by paragraph
 // gives the same, and the lines shown hold every character of the body.
 
-#include "AppError.h"
-#include "Document.h"
-#include "DocumentFile.h"
-#include "FuzzApp.h"
-#include "WordCount.h"
+#include "documents/AppError.h"
+#include "documents/Document.h"
+#include "documents/DocumentFile.h"
+#include "fuzz/FuzzApp.h"
+#include "documents/WordCount.h"
 
 #include <cstddef>
 #include <cstdint>

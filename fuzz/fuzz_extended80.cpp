@@ -1,7 +1,7 @@
 // Decodes arbitrary 10-byte stored values: never a crash, and a decoded number encodes and
 // decodes back to itself (a NaN stays a NaN).
 
-#include "Extended80.h"
+#include "positions/Extended80.h"
 
 #include <cmath>
 #include <cstddef>

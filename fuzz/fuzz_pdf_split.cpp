@@ -3,8 +3,8 @@
 // into itself: the output is a file the splitter reads completely, with nothing left to
 // renumber.
 
-#include "AppError.h"
-#include "PdfSplit.h"
+#include "documents/AppError.h"
+#include "forms/output/PdfSplit.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // scan must never crash, and whatever it accepts Qt's parser must accept too, as an object
 // with no key twice at its top level.
 
-#include "JsonScan.h"
+#include "positions/JsonScan.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -2,10 +2,10 @@
 // DocumentFile::toBytes saves them (behind the kind and width bytes fuzz_document_file reads
 // first), and bodies as rtf::write writes them. Usage: fuzz_make_seeds CORPUS_DIR (the fuzz/corpus folder).
 
-#include "Document.h"
-#include "DocumentFile.h"
-#include "FuzzApp.h"
-#include "Rtf.h"
+#include "documents/Document.h"
+#include "documents/DocumentFile.h"
+#include "fuzz/FuzzApp.h"
+#include "documents/Rtf.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "FieldPositionTable.h"
+#include "positions/FieldPositionTable.h"
 
-#include "FieldPositions.h"
+#include "positions/FieldPositions.h"
 
 #include <QLocale>
 #include <algorithm>

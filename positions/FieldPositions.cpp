@@ -1,8 +1,8 @@
-#include "FieldPositions.h"
+#include "positions/FieldPositions.h"
 
-#include "AppError.h"
-#include "FormTemplate.h"
-#include "SettingsStore.h"
+#include "documents/AppError.h"
+#include "forms/FormTemplate.h"
+#include "positions/SettingsStore.h"
 
 #include <QLocale>
 #include <cmath>

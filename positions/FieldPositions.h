@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DocumentKind.h"
-#include "FieldPositionTable.h"
+#include "documents/DocumentKind.h"
+#include "positions/FieldPositionTable.h"
 
 #include <QList>
 

@@ -1,4 +1,4 @@
-#include "JsonScan.h"
+#include "positions/JsonScan.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

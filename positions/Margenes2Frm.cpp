@@ -1,12 +1,12 @@
-#include "Margenes2Frm.h"
+#include "positions/Margenes2Frm.h"
 
-#include "AppError.h"
-#include "FieldPositions.h"
-#include "FormTemplate.h"
-#include "ImageList.h"
-#include "PositionGrid.h"
-#include "SettingsStore.h"
-#include "TestPage.h"
+#include "documents/AppError.h"
+#include "positions/FieldPositions.h"
+#include "forms/FormTemplate.h"
+#include "assets/ImageList.h"
+#include "positions/PositionGrid.h"
+#include "positions/SettingsStore.h"
+#include "forms/TestPage.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DocumentKind.h"
-#include "FieldPositionTable.h"
-#include "FormTemplate.h"
+#include "documents/DocumentKind.h"
+#include "positions/FieldPositionTable.h"
+#include "forms/FormTemplate.h"
 
 #include <QDialog>
 #include <functional>

@@ -1,6 +1,6 @@
-#include "PositionGrid.h"
+#include "positions/PositionGrid.h"
 
-#include "FieldPositionTable.h"
+#include "positions/FieldPositionTable.h"
 
 #include <QColor>
 #include <QLineEdit>

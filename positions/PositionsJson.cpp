@@ -1,15 +1,15 @@
-#include "PositionsJson.h"
+#include "positions/PositionsJson.h"
 
-#include "AppError.h"
-#include "DocumentFile.h"
-#include "FieldPositionTable.h"
-#include "FieldPositions.h"
-#include "FormKeys.h"
-#include "FormTemplate.h"
-#include "JsonScan.h"
-#include "ReadFailure.h"
-#include "SafeWrite.h"
-#include "SettingsStore.h"
+#include "documents/AppError.h"
+#include "documents/DocumentFile.h"
+#include "positions/FieldPositionTable.h"
+#include "positions/FieldPositions.h"
+#include "documents/FormKeys.h"
+#include "forms/FormTemplate.h"
+#include "positions/JsonScan.h"
+#include "documents/ReadFailure.h"
+#include "documents/SafeWrite.h"
+#include "positions/SettingsStore.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,10 +1,10 @@
-#include "SettingsStore.h"
+#include "positions/SettingsStore.h"
 
-#include "AppError.h"
-#include "DocumentFile.h"
-#include "Extended80.h"
-#include "ReadFailure.h"
-#include "SafeWrite.h"
+#include "documents/AppError.h"
+#include "documents/DocumentFile.h"
+#include "positions/Extended80.h"
+#include "documents/ReadFailure.h"
+#include "documents/SafeWrite.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "CliSupport.h"
+#include "app/cli/CliSupport.h"
 
-#include "AppError.h"
-#include "FormKeys.h"
+#include "documents/AppError.h"
+#include "documents/FormKeys.h"
 
 #include <QFileInfo>
 #include <QSet>

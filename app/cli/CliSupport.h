@@ -1,9 +1,9 @@
 #pragma once
 
-#include "CommandLine.h"
-#include "DocumentKind.h"
-#include "FitCheck.h"
-#include "SafeWrite.h"
+#include "app/cli/CommandLine.h"
+#include "documents/DocumentKind.h"
+#include "forms/FitCheck.h"
+#include "documents/SafeWrite.h"
 
 #include <QCommandLineParser>
 #include <QPrinterInfo>

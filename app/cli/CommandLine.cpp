@@ -1,10 +1,10 @@
-#include "CommandLine.h"
+#include "app/cli/CommandLine.h"
 
-#include "AboutFrm.h"
-#include "AppError.h"
-#include "CliSupport.h"
-#include "ErrorBox.h"
-#include "FormKeys.h"
+#include "app/AboutFrm.h"
+#include "documents/AppError.h"
+#include "app/cli/CliSupport.h"
+#include "app/ErrorBox.h"
+#include "documents/FormKeys.h"
 
 #include <QPrinterInfo>
 #include <cerrno>

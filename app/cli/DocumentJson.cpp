@@ -1,8 +1,8 @@
-#include "DocumentJson.h"
+#include "app/cli/DocumentJson.h"
 
-#include "Document.h"
-#include "JsonWriter.h"
-#include "WordCount.h"
+#include "documents/Document.h"
+#include "app/cli/JsonWriter.h"
+#include "documents/WordCount.h"
 
 #include <QHash>
 #include <QLocale>

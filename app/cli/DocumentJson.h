@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FitCheck.h"
+#include "forms/FitCheck.h"
 
 #include <QList>
 #include <cstdio>

@@ -1,10 +1,10 @@
 // --export-positions FILE.json and --import-positions FILE.json: every form's field positions
 // as JSON, for copying a calibration between machines.
 
-#include "AppError.h"
-#include "CliSupport.h"
-#include "PositionsJson.h"
-#include "SettingsStore.h"
+#include "documents/AppError.h"
+#include "app/cli/CliSupport.h"
+#include "positions/PositionsJson.h"
+#include "positions/SettingsStore.h"
 
 namespace {
 

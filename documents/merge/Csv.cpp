@@ -1,8 +1,8 @@
-#include "Csv.h"
+#include "documents/merge/Csv.h"
 
-#include "DocumentFile.h"
-#include "ReadFailure.h"
-#include "Windows1252.h"
+#include "documents/DocumentFile.h"
+#include "documents/ReadFailure.h"
+#include "documents/Windows1252.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "Merge.h"
+#include "documents/merge/Merge.h"
 
-#include "Document.h"
+#include "documents/Document.h"
 
 #include <QHash>
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Csv.h"
-#include "DocumentKind.h"
+#include "documents/merge/Csv.h"
+#include "documents/DocumentKind.h"
 
 #include <QList>
 #include <QString>

@@ -1,9 +1,9 @@
-#include "SpellChecker.h"
+#include "documents/spelling/SpellChecker.h"
 
-#include "AppError.h"
-#include "DocumentFile.h"
-#include "ReadFailure.h"
-#include "SafeWrite.h"
+#include "documents/AppError.h"
+#include "documents/DocumentFile.h"
+#include "documents/ReadFailure.h"
+#include "documents/SafeWrite.h"
 
 #include <QDir>
 #include <QFile>

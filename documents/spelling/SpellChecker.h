@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SpellWords.h"
+#include "documents/spelling/SpellWords.h"
 
 #include <QHash>
 #include <QObject>

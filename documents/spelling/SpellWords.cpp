@@ -1,4 +1,4 @@
-#include "SpellWords.h"
+#include "documents/spelling/SpellWords.h"
 
 #include <QString>
 

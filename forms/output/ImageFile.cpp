@@ -1,7 +1,7 @@
-#include "ImageFile.h"
+#include "forms/output/ImageFile.h"
 
-#include "AppError.h"
-#include "FormRenderer.h"
+#include "documents/AppError.h"
+#include "forms/FormRenderer.h"
 
 #include <QBuffer>
 #include <QImage>

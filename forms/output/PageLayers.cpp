@@ -1,4 +1,4 @@
-#include "PageLayers.h"
+#include "forms/output/PageLayers.h"
 
 #include <QRectF>
 #include <utility>

@@ -1,9 +1,9 @@
-#include "PdfBook.h"
+#include "forms/output/PdfBook.h"
 
-#include "AppError.h"
-#include "FormRenderer.h"
-#include "PdfMetadata.h"
-#include "SafeWrite.h"
+#include "documents/AppError.h"
+#include "forms/FormRenderer.h"
+#include "forms/output/PdfMetadata.h"
+#include "documents/SafeWrite.h"
 
 #include <QBuffer>
 #include <QDateTime>

@@ -1,9 +1,9 @@
-#include "PdfFiles.h"
+#include "forms/output/PdfFiles.h"
 
-#include "AppError.h"
-#include "PageLayers.h"
-#include "PdfBook.h"
-#include "PdfSplit.h"
+#include "documents/AppError.h"
+#include "forms/output/PageLayers.h"
+#include "forms/output/PdfBook.h"
+#include "forms/output/PdfSplit.h"
 
 #include <QThread>
 #include <QThreadPool>

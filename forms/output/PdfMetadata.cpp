@@ -1,6 +1,6 @@
-#include "PdfMetadata.h"
+#include "forms/output/PdfMetadata.h"
 
-#include "AppError.h"
+#include "documents/AppError.h"
 
 #include <QRegularExpression>
 #include <QtGlobal>

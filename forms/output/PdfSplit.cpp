@@ -1,6 +1,6 @@
-#include "PdfSplit.h"
+#include "forms/output/PdfSplit.h"
 
-#include "AppError.h"
+#include "documents/AppError.h"
 
 #include <QHash>
 #include <QSet>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "BodyEditor.h"
-#include "DocumentoFrame.h"
-#include "KeptLetters.h"
-#include "ProgramWindow.h"
+#include "editor/BodyEditor.h"
+#include "editor/DocumentoFrame.h"
+#include "tests/app/KeptLetters.h"
+#include "tests/app/ProgramWindow.h"
 
 #include <QApplication>
 #include <QDir>

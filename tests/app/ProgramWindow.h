@@ -1,11 +1,11 @@
 #pragma once
 
-#include "AboutFrm.h"
-#include "MainFrm.h"
-#include "ScriptedPrompter.h"
-#include "SelEmpresaFrm.h"
-#include "SettingsStore.h"
-#include "SpellChecker.h"
+#include "app/AboutFrm.h"
+#include "app/MainFrm.h"
+#include "tests/app/ScriptedPrompter.h"
+#include "app/SelEmpresaFrm.h"
+#include "positions/SettingsStore.h"
+#include "documents/spelling/SpellChecker.h"
 
 #include <QAction>
 #include <QTabWidget>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Document.h"
-#include "DocumentFile.h"
+#include "documents/Document.h"
+#include "documents/DocumentFile.h"
 
 #include <QDate>
 #include <QTextCursor>

@@ -1,9 +1,9 @@
 // The command-line kit: which face the first argument names, --help, --version, and the usage
 // errors every face shares.
 
-#include "AboutFrm.h"
-#include "CommandLine.h"
-#include "RunProgram.h"
+#include "app/AboutFrm.h"
+#include "app/cli/CommandLine.h"
+#include "tests/app/RunProgram.h"
 
 #include <QLabel>
 #include <QProcess>

@@ -2,9 +2,9 @@
 // print stops every output with status 3 and the list of what would be lost; --allow-cut
 // writes it anyway and still lists it.
 
-#include "Document.h"
-#include "DocumentFile.h"
-#include "RunProgram.h"
+#include "documents/Document.h"
+#include "documents/DocumentFile.h"
+#include "tests/app/RunProgram.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,14 +1,14 @@
 // What only a real desktop shows: the titles the X server holds for each window
 // (_NET_WM_NAME, read back with xprop) and the window's size there. Runs under Xvfb on the
 // xcb platform, with the program's own application set-up and the real Qt dialogs.
-#include "AboutFrm.h"
-#include "BodyEditor.h"
-#include "DocumentoFrame.h"
-#include "MainFrm.h"
-#include "ModalWatch.h"
-#include "SelEmpresaFrm.h"
-#include "SpellChecker.h"
-#include "Startup.h"
+#include "app/AboutFrm.h"
+#include "editor/BodyEditor.h"
+#include "editor/DocumentoFrame.h"
+#include "app/MainFrm.h"
+#include "tests/app/ModalWatch.h"
+#include "app/SelEmpresaFrm.h"
+#include "documents/spelling/SpellChecker.h"
+#include "app/Startup.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,17 +2,17 @@
 // maximized, and after a kill the recovery dialog with the letter coming back, which Ctrl+S
 // then saves. The program's own application set-up and the real Qt dialogs.
 
-#include "AboutFrm.h"
-#include "BodyEditor.h"
-#include "DocumentFile.h"
-#include "DocumentoFrame.h"
-#include "KilledLetter.h"
-#include "MainFrm.h"
-#include "ModalWatch.h"
-#include "ProgramWindow.h"
-#include "RecoveryDialog.h"
-#include "SelEmpresaFrm.h"
-#include "Startup.h"
+#include "app/AboutFrm.h"
+#include "editor/BodyEditor.h"
+#include "documents/DocumentFile.h"
+#include "editor/DocumentoFrame.h"
+#include "tests/app/KilledLetter.h"
+#include "app/MainFrm.h"
+#include "tests/app/ModalWatch.h"
+#include "tests/app/ProgramWindow.h"
+#include "app/RecoveryDialog.h"
+#include "app/SelEmpresaFrm.h"
+#include "app/Startup.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,11 +1,11 @@
 // `--export-pdf` and `--export-png` end to end: a saved document in, the real program run
 // with a scratch configuration, the PDF read back with poppler.
-#include "Document.h"
-#include "DocumentFile.h"
-#include "RunProgram.h"
-#include "SavedDocuments.h"
-#include "SettingsStore.h"
-#include "Units.h"
+#include "documents/Document.h"
+#include "documents/DocumentFile.h"
+#include "tests/app/RunProgram.h"
+#include "tests/app/SavedDocuments.h"
+#include "positions/SettingsStore.h"
+#include "forms/Units.h"
 
 #include <QDir>
 #include <QImage>

@@ -1,6 +1,6 @@
 // The command-line face end to end: a file on disk in, one JSON object out.
-#include "Document.h"
-#include "DocumentFile.h"
+#include "documents/Document.h"
+#include "documents/DocumentFile.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>

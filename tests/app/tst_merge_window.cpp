@@ -1,10 +1,10 @@
 // "Combinar correspondencia" through the real widgets: the data file, the rows and their
 // problems, a PDF with a page a chosen letter, the preview, and a malformed data file.
-#include "BodyEditor.h"
-#include "DocumentoFrame.h"
-#include "Fonts.h"
-#include "MergeDialog.h"
-#include "ProgramWindow.h"
+#include "editor/BodyEditor.h"
+#include "editor/DocumentoFrame.h"
+#include "documents/Fonts.h"
+#include "app/MergeDialog.h"
+#include "tests/app/ProgramWindow.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,10 +1,10 @@
 // What a batch writes into a folder: never a file it was not asked to replace, never through
 // a link, and never two documents into one file.
 
-#include "../support/FileBytes.h"
-#include "Document.h"
-#include "DocumentFile.h"
-#include "RunProgram.h"
+#include "tests/support/FileBytes.h"
+#include "documents/Document.h"
+#include "documents/DocumentFile.h"
+#include "tests/app/RunProgram.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,12 +1,12 @@
 // PDF export from the window: the options dialog, the save dialog, the progress indication and
 // the file read back with poppler.
-#include "DocumentoFrame.h"
-#include "Fonts.h"
-#include "FormTemplate.h"
-#include "PdfOptionsDialog.h"
-#include "ProgramWindow.h"
-#include "ShellOpen.h"
-#include "TelegramaFrame.h"
+#include "editor/DocumentoFrame.h"
+#include "documents/Fonts.h"
+#include "forms/FormTemplate.h"
+#include "app/PdfOptionsDialog.h"
+#include "tests/app/ProgramWindow.h"
+#include "app/ShellOpen.h"
+#include "editor/TelegramaFrame.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -2,14 +2,14 @@
 // to a cups-pdf queue (tests/app/cups_server.sh, started by CTest around this test), and the
 // PDF that comes out of the queue is read back with poppler and compared with the stored
 // positions and with the program's own PDF export of the same document.
-#include "Document.h"
-#include "DocumentFile.h"
-#include "DocumentoFrame.h"
-#include "Fonts.h"
-#include "ProgramWindow.h"
-#include "RunProgram.h"
-#include "SavedDocuments.h"
-#include "Units.h"
+#include "documents/Document.h"
+#include "documents/DocumentFile.h"
+#include "editor/DocumentoFrame.h"
+#include "documents/Fonts.h"
+#include "tests/app/ProgramWindow.h"
+#include "tests/app/RunProgram.h"
+#include "tests/app/SavedDocuments.h"
+#include "forms/Units.h"
 
 #include <QDir>
 #include <QElapsedTimer>

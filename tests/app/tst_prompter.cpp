@@ -1,6 +1,6 @@
 // The file dialogs' filters: "description|pattern" pairs as Qt's name filters, and what the
 // save dialog then lists; the question before changes would be lost.
-#include "Prompter.h"
+#include "app/Prompter.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -4,17 +4,17 @@
 // running side by side never touch each other's letters, a keep that fails is told, and the
 // file a note names is only offered to the save dialog.
 
-#include "../support/FileBytes.h"
-#include "BodyEditor.h"
-#include "DocumentFile.h"
-#include "DocumentoFrame.h"
-#include "DocumentoOCAFrame.h"
-#include "KeptLetters.h"
-#include "KilledLetter.h"
-#include "ProgramWindow.h"
-#include "RecoveryDialog.h"
-#include "RecoveryStore.h"
-#include "TelegramaFrame.h"
+#include "tests/support/FileBytes.h"
+#include "editor/BodyEditor.h"
+#include "documents/DocumentFile.h"
+#include "editor/DocumentoFrame.h"
+#include "editor/DocumentoOCAFrame.h"
+#include "tests/app/KeptLetters.h"
+#include "tests/app/KilledLetter.h"
+#include "tests/app/ProgramWindow.h"
+#include "app/RecoveryDialog.h"
+#include "app/RecoveryStore.h"
+#include "editor/TelegramaFrame.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,14 +2,14 @@
 // runs; the dictionary read only once the window is on screen; a machine without one; a
 // choice that cannot be stored; and a printed page that never carries the wave.
 
-#include "../support/Dictionaries.h"
-#include "BodyEditor.h"
-#include "DocumentoFrame.h"
-#include "FieldEdit.h"
-#include "FillForm.h"
-#include "Fonts.h"
-#include "FormRenderer.h"
-#include "ProgramWindow.h"
+#include "tests/support/Dictionaries.h"
+#include "editor/BodyEditor.h"
+#include "editor/DocumentoFrame.h"
+#include "editor/FieldEdit.h"
+#include "app/FillForm.h"
+#include "documents/Fonts.h"
+#include "forms/FormRenderer.h"
+#include "tests/app/ProgramWindow.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // Qt's print, page set-up, print preview and file dialogs as the program shows them: with Qt's
 // Spanish and ours installed, opened offscreen, none of their texts is left in English, and
 // none says "fichero" where Argentina says "archivo", nor does any text of Qt's catalogue.
-#include "Prompter.h"
-#include "Translations.h"
+#include "app/Prompter.h"
+#include "app/Translations.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

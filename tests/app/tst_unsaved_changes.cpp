@@ -2,13 +2,13 @@
 // letter and quitting with changes ask "Guardar", "No guardar" or "Cancelar" first, and the
 // letter kept for recovery stays until its letter is saved or knowingly let go.
 
-#include "BodyEditor.h"
-#include "DocumentFile.h"
-#include "DocumentoFrame.h"
-#include "KeptLetters.h"
-#include "ProgramWindow.h"
-#include "RecoveryStore.h"
-#include "TelegramaFrame.h"
+#include "editor/BodyEditor.h"
+#include "documents/DocumentFile.h"
+#include "editor/DocumentoFrame.h"
+#include "tests/app/KeptLetters.h"
+#include "tests/app/ProgramWindow.h"
+#include "app/RecoveryStore.h"
+#include "editor/TelegramaFrame.h"
 
 #include <QApplication>
 #include <QDir>

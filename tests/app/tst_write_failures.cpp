@@ -5,15 +5,15 @@
 // that makes writing fail below one folder only. Then the edges of the disk: a folder that
 // takes no new file, on a small disk that fills, and batches killed part-way.
 
-#include "../support/FileBytes.h"
-#include "../support/SmallDisk.h"
-#include "AppError.h"
-#include "Document.h"
-#include "DocumentFile.h"
-#include "RunProgram.h"
-#include "SavedDocuments.h"
-#include "SettingsStore.h"
-#include "SpellChecker.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/SmallDisk.h"
+#include "documents/AppError.h"
+#include "documents/Document.h"
+#include "documents/DocumentFile.h"
+#include "tests/app/RunProgram.h"
+#include "tests/app/SavedDocuments.h"
+#include "positions/SettingsStore.h"
+#include "documents/spelling/SpellChecker.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,6 +1,6 @@
 // Data files as spreadsheet programs export them, and the errors that name their line.
-#include "AppError.h"
-#include "Csv.h"
+#include "documents/AppError.h"
+#include "documents/merge/Csv.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
-#include "Document.h"
-#include "Fonts.h"
+#include "documents/Document.h"
+#include "documents/Fonts.h"
 
 #include <QFontInfo>
 #include <QImage>

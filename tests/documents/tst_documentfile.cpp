@@ -1,7 +1,7 @@
-#include "AppError.h"
-#include "Document.h"
-#include "DocumentFile.h"
-#include "Rtf.h"
+#include "documents/AppError.h"
+#include "documents/Document.h"
+#include "documents/DocumentFile.h"
+#include "documents/Rtf.h"
 
 #include <QDir>
 #include <QElapsedTimer>

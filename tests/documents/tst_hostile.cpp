@@ -1,9 +1,9 @@
 // Documents of hostile shape, scaled to run in about a second each: each one loads cleanly or
 // is refused with its reason, and a refused one leaves the document as it was.
-#include "AppError.h"
-#include "Document.h"
-#include "DocumentFile.h"
-#include "WordCount.h"
+#include "documents/AppError.h"
+#include "documents/Document.h"
+#include "documents/DocumentFile.h"
+#include "documents/WordCount.h"
 
 #include <QElapsedTimer>
 #include <QTest>

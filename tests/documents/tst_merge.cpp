@@ -1,8 +1,8 @@
 // Merging a letter with a data file's rows: which column fills which field, the lower copies,
 // "{{Header}}" in the body, and the file names of the letters.
-#include "Csv.h"
-#include "Document.h"
-#include "Merge.h"
+#include "documents/merge/Csv.h"
+#include "documents/Document.h"
+#include "documents/merge/Merge.h"
 
 #include <QTest>
 #include <QTextBlock>

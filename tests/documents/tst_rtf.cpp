@@ -1,5 +1,5 @@
-#include "FormatChecks.h"
-#include "Rtf.h"
+#include "tests/documents/FormatChecks.h"
+#include "documents/Rtf.h"
 
 #include <QFile>
 #include <QRandomGenerator>

@@ -1,10 +1,10 @@
 // The one safe write every file of the program goes through: a failure at any byte, a full
 // disk, a link or a device as the target never costs the data already there.
 
-#include "../support/FileBytes.h"
-#include "../support/SmallDisk.h"
-#include "AppError.h"
-#include "SafeWrite.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/SmallDisk.h"
+#include "documents/AppError.h"
+#include "documents/SafeWrite.h"
 
 #include <QDir>
 #include <QFile>

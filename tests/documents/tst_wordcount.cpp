@@ -1,4 +1,4 @@
-#include "WordCount.h"
+#include "documents/WordCount.h"
 
 #include <QImage>
 #include <QRandomGenerator>
@@ -10,9 +10,9 @@
 #include <QTextTable>
 #include <functional>
 
-#include "Document.h"
-#include "DocumentFile.h"
-#include "Rtf.h"
+#include "documents/Document.h"
+#include "documents/DocumentFile.h"
+#include "documents/Rtf.h"
 #include <QFile>
 
 class TestWordCount : public QObject {

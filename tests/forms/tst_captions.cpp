@@ -1,11 +1,11 @@
 // The forms' own captions print right and whole.
 
-#include "Document.h"
-#include "Filling.h"
-#include "Fonts.h"
-#include "FormRenderer.h"
-#include "FormTemplate.h"
-#include "PdfBook.h"
+#include "documents/Document.h"
+#include "forms/Filling.h"
+#include "documents/Fonts.h"
+#include "forms/FormRenderer.h"
+#include "forms/FormTemplate.h"
+#include "forms/output/PdfBook.h"
 
 #include <QHash>
 #include <QSet>

@@ -1,11 +1,11 @@
 // Copying a document into its printable form: which memo each field fills, the body, the
 // telegram's date, and what happens when the form lacks a memo.
-#include "AppError.h"
-#include "Document.h"
-#include "Filling.h"
-#include "FormTemplate.h"
-#include "Rtf.h"
-#include "TestPage.h"
+#include "documents/AppError.h"
+#include "documents/Document.h"
+#include "forms/Filling.h"
+#include "forms/FormTemplate.h"
+#include "documents/Rtf.h"
+#include "forms/TestPage.h"
 
 #include <QTest>
 #include <QTextCursor>

@@ -1,13 +1,13 @@
 // The fit check against the page: a PDF is written, its words read back with poppler, and
 // what the check says is lost must be exactly the words missing from the page.
 
-#include "Document.h"
-#include "Filling.h"
-#include "FitCheck.h"
-#include "Fonts.h"
-#include "FormRenderer.h"
-#include "FormTemplate.h"
-#include "PdfBook.h"
+#include "documents/Document.h"
+#include "forms/Filling.h"
+#include "forms/FitCheck.h"
+#include "documents/Fonts.h"
+#include "forms/FormRenderer.h"
+#include "forms/FormTemplate.h"
+#include "forms/output/PdfBook.h"
 
 #include <QSet>
 #include <QTemporaryDir>

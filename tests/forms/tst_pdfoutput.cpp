@@ -1,10 +1,10 @@
 // A PDF export's document information, PDF/A-1b and embedded fonts, read back with poppler.
-#include "AppError.h"
-#include "FormRenderer.h"
-#include "FormTemplate.h"
-#include "PdfBook.h"
-#include "PdfFiles.h"
-#include "PdfMetadata.h"
+#include "documents/AppError.h"
+#include "forms/FormRenderer.h"
+#include "forms/FormTemplate.h"
+#include "forms/output/PdfBook.h"
+#include "forms/output/PdfFiles.h"
+#include "forms/output/PdfMetadata.h"
 
 #include <QDir>
 #include <QFile>

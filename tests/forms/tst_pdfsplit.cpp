@@ -1,12 +1,12 @@
 // A many-page PDF split into standalone one-page PDFs: each output read back with poppler and
 // drawn the same as its page in the original; hand-written files for references, strings and
 // damaged input.
-#include "AppError.h"
-#include "FormRenderer.h"
-#include "FormTemplate.h"
-#include "PdfBook.h"
-#include "PdfMetadata.h"
-#include "PdfSplit.h"
+#include "documents/AppError.h"
+#include "forms/FormRenderer.h"
+#include "forms/FormTemplate.h"
+#include "forms/output/PdfBook.h"
+#include "forms/output/PdfMetadata.h"
+#include "forms/output/PdfSplit.h"
 
 #include <QBuffer>
 #include <QFile>

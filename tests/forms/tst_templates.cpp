@@ -1,11 +1,11 @@
 // The four printable forms as data, and the page renderer, checked on rendered pixels and on
 // a PDF read back with poppler.
-#include "AppError.h"
-#include "Fonts.h"
-#include "FormRenderer.h"
-#include "FormTemplate.h"
-#include "PdfBook.h"
-#include "Rtf.h"
+#include "documents/AppError.h"
+#include "documents/Fonts.h"
+#include "forms/FormRenderer.h"
+#include "forms/FormTemplate.h"
+#include "forms/output/PdfBook.h"
+#include "documents/Rtf.h"
 
 #include <QImageReader>
 #include <QTemporaryDir>

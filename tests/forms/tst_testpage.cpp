@@ -1,10 +1,10 @@
 // The calibration test page as it is printed: written to PDF and read back with poppler, each
 // data field's box labelled with the caption the form's panel gives the field and its short
 // name, whole and readable.
-#include "Fonts.h"
-#include "FormTemplate.h"
-#include "PdfBook.h"
-#include "TestPage.h"
+#include "documents/Fonts.h"
+#include "forms/FormTemplate.h"
+#include "forms/output/PdfBook.h"
+#include "forms/TestPage.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

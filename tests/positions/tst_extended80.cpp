@@ -1,6 +1,6 @@
 // The 10-byte extended encoding of stored positions: known vectors and exact round trips.
-#include "Extended80.h"
-#include "Units.h"
+#include "positions/Extended80.h"
+#include "forms/Units.h"
 
 #include <QRandomGenerator>
 #include <QTest>

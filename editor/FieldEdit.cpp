@@ -1,8 +1,8 @@
-#include "FieldEdit.h"
+#include "editor/FieldEdit.h"
 
-#include "SpellChecker.h"
-#include "SpellMenu.h"
-#include "WaveLine.h"
+#include "documents/spelling/SpellChecker.h"
+#include "editor/SpellMenu.h"
+#include "editor/WaveLine.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>

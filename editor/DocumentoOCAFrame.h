@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TFrameBase.h"
+#include "editor/TFrameBase.h"
 
 // The editor panel of OCA's carta documento.
 class TFrameDocumentoOCA : public TFrameBase {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TFrameBase.h"
+#include "editor/TFrameBase.h"
 
 // The editor panel of Correo Argentino's carta documento.
 class TFrameDocumento : public TFrameBase {

@@ -1,4 +1,4 @@
-#include "WheelNeedsFocus.h"
+#include "editor/WheelNeedsFocus.h"
 
 #include <QEvent>
 #include <QWheelEvent>

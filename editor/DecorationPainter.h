@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PanelLayout.h"
+#include "editor/PanelLayout.h"
 
 class QPainter;
 

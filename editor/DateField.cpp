@@ -1,6 +1,6 @@
-#include "DateField.h"
+#include "editor/DateField.h"
 
-#include "Document.h"
+#include "documents/Document.h"
 
 #include <QAction>
 #include <QCalendarWidget>

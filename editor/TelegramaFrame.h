@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TFrameBase.h"
+#include "editor/TFrameBase.h"
 
 // The editor panel of the labour telegram.
 class TFrameTelegrama : public TFrameBase {

@@ -1,8 +1,8 @@
-#include "BodyEditor.h"
+#include "editor/BodyEditor.h"
 
-#include "Rtf.h"
-#include "SpellChecker.h"
-#include "SpellMenu.h"
+#include "documents/Rtf.h"
+#include "documents/spelling/SpellChecker.h"
+#include "editor/SpellMenu.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>

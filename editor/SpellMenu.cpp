@@ -1,6 +1,6 @@
-#include "SpellMenu.h"
+#include "editor/SpellMenu.h"
 
-#include "SpellChecker.h"
+#include "documents/spelling/SpellChecker.h"
 
 #include <QMenu>
 

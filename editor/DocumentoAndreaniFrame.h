@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TFrameBase.h"
+#include "editor/TFrameBase.h"
 
 // The editor panel of Andreani's carta documento.
 class TFrameDocumentoAndreani : public TFrameBase {

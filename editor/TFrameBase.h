@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Document.h"
-#include "PanelLayout.h"
+#include "documents/Document.h"
+#include "editor/PanelLayout.h"
 
 #include <QHash>
 #include <QScrollArea>

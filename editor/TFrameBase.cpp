@@ -1,15 +1,15 @@
-#include "TFrameBase.h"
+#include "editor/TFrameBase.h"
 
-#include "BodyEditor.h"
-#include "DateField.h"
-#include "DecorationPainter.h"
-#include "DocumentFile.h"
-#include "FieldEdit.h"
-#include "ImageList.h"
-#include "WebLinks.h"
-#include "WheelNeedsFocus.h"
-#include "Windows1252.h"
-#include "WordCount.h"
+#include "editor/BodyEditor.h"
+#include "editor/DateField.h"
+#include "editor/DecorationPainter.h"
+#include "documents/DocumentFile.h"
+#include "editor/FieldEdit.h"
+#include "assets/ImageList.h"
+#include "documents/WebLinks.h"
+#include "editor/WheelNeedsFocus.h"
+#include "documents/Windows1252.h"
+#include "documents/WordCount.h"
 
 #include <QDesktopServices>
 #include <QFontComboBox>

@@ -1,6 +1,6 @@
-#include "PanelLayout.h"
+#include "editor/PanelLayout.h"
 
-#include "Fonts.h"
+#include "documents/Fonts.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // The four editor panels, driven through their real widgets on the offscreen platform.
-#include "BodyEditor.h"
-#include "DateField.h"
-#include "DocumentFile.h"
-#include "DocumentoAndreaniFrame.h"
-#include "DocumentoFrame.h"
-#include "DocumentoOCAFrame.h"
-#include "Fonts.h"
-#include "TelegramaFrame.h"
-#include "WebLinks.h"
-#include "WordCount.h"
+#include "editor/BodyEditor.h"
+#include "editor/DateField.h"
+#include "documents/DocumentFile.h"
+#include "editor/DocumentoAndreaniFrame.h"
+#include "editor/DocumentoFrame.h"
+#include "editor/DocumentoOCAFrame.h"
+#include "documents/Fonts.h"
+#include "editor/TelegramaFrame.h"
+#include "documents/WebLinks.h"
+#include "documents/WordCount.h"
 
 #include <QApplication>
 #include <QCalendarWidget>

@@ -1,6 +1,6 @@
-#include "DecorationPainter.h"
+#include "editor/DecorationPainter.h"
 
-#include "ImageList.h"
+#include "assets/ImageList.h"
 
 #include <QFontMetrics>
 #include <QPainter>

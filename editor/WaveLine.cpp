@@ -1,4 +1,4 @@
-#include "WaveLine.h"
+#include "editor/WaveLine.h"
 
 #include <QPainter>
 #include <QPainterPath>
