@@ -4,25 +4,16 @@
 #include "app/ErrorBox.h"
 #include "app/FillForm.h"
 #include "forms/FitCheck.h"
-#include "app/FormPrinter.h"
-#include "forms/FormRenderer.h"
 #include "forms/FormTemplate.h"
-#include "app/OutputPrompts.h"
-#include "forms/output/PdfBook.h"
 #include "app/Prompter.h"
 #include "positions/SettingsStore.h"
 #include "editor/WheelNeedsFocus.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPainter>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -49,7 +40,7 @@ QLabel* warningLabel(QWidget* parent, const char* name) {
 } // namespace
 
 MergeDialog::MergeDialog(Prompter& prompter, QWidget* parent)
-    : QDialog(parent), m_prompter(prompter) {
+    : QDialog(parent), m_prompter(prompter), m_output(prompter, *this) {
     setObjectName(QStringLiteral("mergeDialog"));
     setWindowTitle(QStringLiteral("Combinar correspondencia"));
     BtnDatos = button(this, "BtnDatos", QStringLiteral("Archivo de datos (CSV)..."));
@@ -279,14 +270,8 @@ void MergeDialog::preview(bool conFondo) {
         return;
     }
     const MergeFiller filler(*m_letter, m_table.header, m_columns, *m_store, conFondo);
-    showFormPreview(m_prompter, this, m_letter->kindInfo().tabCaption, [&](QPrinter* device) {
-        QPainter painter(device);
-        for (qsizetype i = 0; i < rows.size(); ++i) {
-            if (i > 0)
-                device->newPage();
-            FormRenderer::paintPage(filler.row(m_table.rows.at(rows.at(i))).form, *device, painter);
-        }
-    });
+    m_output.showPreview(m_letter->kindInfo().tabCaption, rows.size(),
+                         [&](qsizetype i) { return filler.row(m_table.rows.at(rows.at(i))).form; });
 }
 
 void MergeDialog::exportPdf(bool conFondo) {
@@ -297,27 +282,9 @@ void MergeDialog::exportPdf(bool conFondo) {
         return;
     }
     Prompter::FileRequest request;
-    if (!askPdfFileName(m_prompter, this, request))
+    if (!m_output.askPdfFileName(request))
         return;
-    QProgressDialog progress(QStringLiteral("Exportando las cartas..."), QStringLiteral("Cancelar"),
-                             0, int(rows.size()), this);
-    progress.setObjectName(QStringLiteral("pdfProgress"));
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(0);
     const MergeFiller filler(*m_letter, m_table.header, m_columns, *m_store, conFondo);
-    // Cancelling drops the file being written; an earlier file of that name stays.
-    struct Cancelled {};
-    try {
-        FormOutput::PdfBook::write(request.fileName, PdfOptions(), [&](FormOutput::PdfBook& book) {
-            for (qsizetype i = 0; i < rows.size(); ++i) {
-                progress.setValue(int(i));
-                if (progress.wasCanceled())
-                    throw Cancelled{};
-                book.addPage(filler.row(m_table.rows.at(rows.at(i))).form);
-            }
-        });
-    } catch (const Cancelled&) {
-        return; // nothing written
-    }
-    progress.setValue(int(rows.size()));
+    m_output.writePdf(request.fileName, QStringLiteral("Exportando las cartas..."), rows.size(),
+                      [&](qsizetype i) { return filler.row(m_table.rows.at(rows.at(i))).form; });
 }

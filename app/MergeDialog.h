@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/OutputController.h"
 #include "documents/merge/Csv.h"
 #include "documents/merge/Merge.h"
 
@@ -72,6 +73,7 @@ private:
     void showRows();
 
     Prompter& m_prompter;
+    OutputController m_output;
     const Document* m_letter = nullptr;
     const SettingsStore* m_store = nullptr;
     csv::Table m_table;

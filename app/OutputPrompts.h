@@ -9,11 +9,12 @@ class QPrinter;
 class QPrintPreviewDialog;
 class QWidget;
 
-// The preview and the PDF file prompt that the main window and the merge dialog share.
+// The print preview and the PDF file prompt, under the output both windows share
+// (app/OutputController.h).
 
 // Shows the modal print preview ("Vista previa", maximized, at 100 %) of the pages `paint`
 // draws on the printer it is given, A4 and full page. `decorate` may add to the preview before
-// it shows (the main window's export button).
+// it shows (the export button of a single form's preview).
 void showFormPreview(Prompter& prompter, QWidget* parent, const QString& docName,
                      const std::function<void(QPrinter*)>& paint,
                      const std::function<void(QPrintPreviewDialog&)>& decorate = {});

@@ -1,6 +1,7 @@
 #include "documents/AppError.h"
 #include "app/cli/CliSupport.h"
 #include "app/cli/CommandLine.h"
+#include "app/CommandLineDocument.h"
 #include "app/FirstPaintProbe.h"
 #include "app/MainFrm.h"
 #include "app/Screenshots.h"
@@ -49,7 +50,8 @@ int main(int argc, char** argv) {
     {
         QtPrompter prompter;
         TfrmMain main(prompter);
-        main.setCommandLine(arguments);
+        // The document named on the command line opens as the window first shows.
+        openAtFirstShow(main, arguments);
         FirstPaintProbe::watch(main);
         main.show();
         status = app.exec();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AboutFrm.h"
+#include "app/CommandLineDocument.h"
 #include "app/MainFrm.h"
 #include "tests/app/ScriptedPrompter.h"
 #include "app/SelEmpresaFrm.h"
@@ -31,7 +32,7 @@ struct Program {
         selEmpresa = std::make_unique<TfrmSelEmpresa>(main.get());
         about = std::make_unique<TfrmAbout>(main.get());
         main->setDialogs(selEmpresa.get(), about.get());
-        main->setCommandLine(arguments);
+        openAtFirstShow(*main, arguments);
     }
     void start() {
         main->show();
