@@ -20,9 +20,9 @@ private slots:
     void writePdfCountsThePagesAndMayBeStopped_data() {
         QTest::addColumn<int>("stopWhile"); // the page being made when "Cancelar" is pressed
         QTest::addColumn<int>("pagesWritten");
-        QTest::newRow("not stopped") << -1 << 3;
-        QTest::newRow("stopped at the first page") << 0 << 0;
+        QTest::newRow("not stopped") << -1 << 4;
         QTest::newRow("stopped at the second page") << 1 << 0;
+        QTest::newRow("stopped at the third page") << 2 << 0;
     }
     void writePdfCountsThePagesAndMayBeStopped() {
         QFETCH(int, stopWhile);
@@ -41,23 +41,24 @@ private slots:
         const FormTemplate form = FormTemplate::forKind(DocumentKind::Telegrama);
         QStringList progressSeen;
         const bool written = output.writePdf(
-            path, QStringLiteral("Exportando las cartas..."), 3, [&](qsizetype page) {
+            path, QStringLiteral("Exportando las cartas..."), 4, [&](qsizetype page) {
                 auto* progress = window.findChild<QProgressDialog*>(QStringLiteral("pdfProgress"));
+                // Up from the second page on at the latest.
                 if (progress)
-                    progressSeen << QStringLiteral("%1 %2/%3 %4")
+                    progressSeen << QStringLiteral("%1 %2/%3%4")
                                         .arg(progress->labelText())
                                         .arg(progress->value())
                                         .arg(progress->maximum())
-                                        .arg(progress->isVisible() ? "visible" : "hidden");
+                                        .arg(page > 0 && !progress->isVisible() ? " hidden" : "");
                 if (progress && page == stopWhile)
                     QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
                 return form;
             });
 
-        const int pagesMade = stopWhile < 0 ? 3 : stopWhile + 1;
+        const int pagesMade = stopWhile < 0 ? 4 : stopWhile + 1;
         QStringList expectedProgress;
         for (int page = 0; page < pagesMade; ++page)
-            expectedProgress << QStringLiteral("Exportando las cartas... %1/3 visible").arg(page);
+            expectedProgress << QStringLiteral("Exportando las cartas... %1/4").arg(page);
         QCOMPARE(progressSeen, expectedProgress);
         QCOMPARE(written, pagesWritten > 0);
         if (pagesWritten > 0) {
