@@ -12,8 +12,8 @@ struct FileVersion {
     quint32 leastSignificant = 0;
 };
 
-// The version of this program, built in from the project version and the build number (Linux
-// program files carry no version block).
+// The version of this program: the project version and the build number, built in when the
+// program is compiled.
 FileVersion programFileVersion();
 
 // Reads a file version into "%d.%d (B %d.%d)" and its four numbers (major, minor, release,

@@ -1,13 +1,13 @@
 #include "app/MergeDialog.h"
 
-#include "documents/Document.h"
 #include "app/ErrorBox.h"
 #include "app/FillForm.h"
+#include "app/Prompter.h"
+#include "documents/Document.h"
+#include "editor/WheelNeedsFocus.h"
 #include "forms/FitCheck.h"
 #include "forms/FormTemplate.h"
-#include "app/Prompter.h"
 #include "positions/SettingsStore.h"
-#include "editor/WheelNeedsFocus.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -43,64 +43,63 @@ MergeDialog::MergeDialog(Prompter& prompter, QWidget* parent)
     : QDialog(parent), m_prompter(prompter), m_output(prompter, *this) {
     setObjectName(QStringLiteral("mergeDialog"));
     setWindowTitle(QStringLiteral("Combinar correspondencia"));
-    BtnDatos = button(this, "BtnDatos", QStringLiteral("Archivo de datos (CSV)..."));
-    LblAvisos = warningLabel(this, "LblAvisos");
-    LblCarta = warningLabel(this, "LblCarta");
-    LblColumnas = new QLabel(this);
-    LblColumnas->setObjectName(QStringLiteral("LblColumnas"));
-    LblColumnas->setWordWrap(true);
-    TbColumnas = new QTableWidget(0, 2, this);
-    TbColumnas->setObjectName(QStringLiteral("TbColumnas"));
-    TbColumnas->setHorizontalHeaderLabels({QStringLiteral("Columna"), QStringLiteral("Campo")});
-    TbColumnas->horizontalHeader()->setStretchLastSection(true);
-    TbColumnas->verticalHeader()->hide();
-    TbColumnas->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    TbColumnas->setMaximumHeight(150);
-    LblSinColumna = warningLabel(this, "LblSinColumna");
-    TbFilas = new QTableWidget(0, 4, this);
-    TbFilas->setObjectName(QStringLiteral("TbFilas"));
-    TbFilas->setHorizontalHeaderLabels({QStringLiteral("Incluir"), QStringLiteral("Fila"),
-                                        QStringLiteral("Destinatario"), QStringLiteral("Avisos")});
-    TbFilas->horizontalHeader()->setStretchLastSection(true);
-    TbFilas->verticalHeader()->hide();
-    TbFilas->setSelectionBehavior(QAbstractItemView::SelectRows);
-    TbFilas->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    BtnImprimirSinFondo =
-        button(this, "BtnImprimirSinFondo", QStringLiteral("Imprimir (sin fondo)"));
-    BtnImprimirConFondo =
-        button(this, "BtnImprimirConFondo", QStringLiteral("Imprimir (con fondo)"));
-    BtnExportar = button(this, "BtnExportar", QStringLiteral("Exportar PDF (sin fondo)"));
-    BtnExportarConFondo =
-        button(this, "BtnExportarConFondo", QStringLiteral("Exportar PDF (con fondo)"));
-    BtnCerrar = button(this, "BtnCerrar", QStringLiteral("Cerrar"));
+    m_dataButton = button(this, "dataButton", QStringLiteral("Archivo de datos (CSV)..."));
+    m_warningsLabel = warningLabel(this, "warningsLabel");
+    m_recipientNoticeLabel = warningLabel(this, "recipientNoticeLabel");
+    m_columnsLabel = new QLabel(this);
+    m_columnsLabel->setObjectName(QStringLiteral("columnsLabel"));
+    m_columnsLabel->setWordWrap(true);
+    m_columnsTable = new QTableWidget(0, 2, this);
+    m_columnsTable->setObjectName(QStringLiteral("columnsTable"));
+    m_columnsTable->setHorizontalHeaderLabels({QStringLiteral("Columna"), QStringLiteral("Campo")});
+    m_columnsTable->horizontalHeader()->setStretchLastSection(true);
+    m_columnsTable->verticalHeader()->hide();
+    m_columnsTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_columnsTable->setMaximumHeight(150);
+    m_unfilledLabel = warningLabel(this, "unfilledLabel");
+    m_rowsTable = new QTableWidget(0, 4, this);
+    m_rowsTable->setObjectName(QStringLiteral("rowsTable"));
+    m_rowsTable->setHorizontalHeaderLabels({QStringLiteral("Incluir"), QStringLiteral("Fila"),
+                                            QStringLiteral("Destinatario"),
+                                            QStringLiteral("Avisos")});
+    m_rowsTable->horizontalHeader()->setStretchLastSection(true);
+    m_rowsTable->verticalHeader()->hide();
+    m_rowsTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_rowsTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_printButton = button(this, "printButton", QStringLiteral("Imprimir (sin fondo)"));
+    m_printWithBackgroundButton =
+        button(this, "printWithBackgroundButton", QStringLiteral("Imprimir (con fondo)"));
+    m_exportButton = button(this, "exportButton", QStringLiteral("Exportar PDF (sin fondo)"));
+    m_exportWithBackgroundButton =
+        button(this, "exportWithBackgroundButton", QStringLiteral("Exportar PDF (con fondo)"));
+    m_closeButton = button(this, "closeButton", QStringLiteral("Cerrar"));
 
     auto* actions = new QHBoxLayout;
-    actions->addWidget(BtnImprimirSinFondo);
-    actions->addWidget(BtnImprimirConFondo);
-    actions->addWidget(BtnExportar);
-    actions->addWidget(BtnExportarConFondo);
+    actions->addWidget(m_printButton);
+    actions->addWidget(m_printWithBackgroundButton);
+    actions->addWidget(m_exportButton);
+    actions->addWidget(m_exportWithBackgroundButton);
     actions->addStretch();
-    actions->addWidget(BtnCerrar);
+    actions->addWidget(m_closeButton);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(BtnDatos, 0, Qt::AlignLeft);
-    layout->addWidget(LblAvisos);
-    layout->addWidget(LblCarta);
-    layout->addWidget(LblColumnas);
-    layout->addWidget(TbColumnas);
-    layout->addWidget(LblSinColumna);
-    layout->addWidget(TbFilas);
+    layout->addWidget(m_dataButton, 0, Qt::AlignLeft);
+    layout->addWidget(m_warningsLabel);
+    layout->addWidget(m_recipientNoticeLabel);
+    layout->addWidget(m_columnsLabel);
+    layout->addWidget(m_columnsTable);
+    layout->addWidget(m_unfilledLabel);
+    layout->addWidget(m_rowsTable);
     layout->addLayout(actions);
     resize(760, 520);
 
-    connect(BtnDatos, &QPushButton::clicked, this, &MergeDialog::BtnDatosClick);
-    connect(BtnImprimirSinFondo, &QPushButton::clicked, this,
-            &MergeDialog::BtnImprimirSinFondoClick);
-    connect(BtnImprimirConFondo, &QPushButton::clicked, this,
-            &MergeDialog::BtnImprimirConFondoClick);
-    connect(BtnExportar, &QPushButton::clicked, this, &MergeDialog::BtnExportarClick);
-    connect(BtnExportarConFondo, &QPushButton::clicked, this,
-            &MergeDialog::BtnExportarConFondoClick);
-    connect(BtnCerrar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_dataButton, &QPushButton::clicked, this, &MergeDialog::chooseDataFile);
+    connect(m_printButton, &QPushButton::clicked, this, &MergeDialog::printWithoutBackground);
+    connect(m_printWithBackgroundButton, &QPushButton::clicked, this,
+            &MergeDialog::printWithBackground);
+    connect(m_exportButton, &QPushButton::clicked, this, &MergeDialog::exportWithoutBackground);
+    connect(m_exportWithBackgroundButton, &QPushButton::clicked, this,
+            &MergeDialog::exportWithBackground);
+    connect(m_closeButton, &QPushButton::clicked, this, &QDialog::reject);
     showColumns();
     showRows();
 }
@@ -140,22 +139,22 @@ void MergeDialog::setColumnField(int column, const QString& field) {
 }
 
 void MergeDialog::showColumns() {
-    LblAvisos->setText(m_table.warnings.join(QLatin1Char('\n')));
-    LblAvisos->setVisible(!m_table.warnings.isEmpty());
-    LblColumnas->setText(
+    m_warningsLabel->setText(m_table.warnings.join(QLatin1Char('\n')));
+    m_warningsLabel->setVisible(!m_table.warnings.isEmpty());
+    m_columnsLabel->setText(
         m_table.header.isEmpty()
             ? QStringLiteral("Elija un archivo de datos con una fila de encabezados.")
             : QStringLiteral("Qué campo llena cada columna (las columnas sin campo sirven para "
                              "{{Columna}} en el texto):"));
-    TbColumnas->setRowCount(0);
+    m_columnsTable->setRowCount(0);
     showWarnings();
     if (!m_letter)
         return;
     const DocumentKind kind = m_letter->kind();
-    TbColumnas->setRowCount(int(m_columns.size()));
+    m_columnsTable->setRowCount(int(m_columns.size()));
     for (int i = 0; i < m_columns.size(); ++i) {
-        TbColumnas->setItem(i, 0, new QTableWidgetItem(m_columns.at(i).header));
-        auto* choice = new QComboBox(TbColumnas);
+        m_columnsTable->setItem(i, 0, new QTableWidgetItem(m_columns.at(i).header));
+        auto* choice = new QComboBox(m_columnsTable);
         choice->setObjectName(QStringLiteral("campo%1").arg(i));
         choice->addItem(QStringLiteral("(ninguno)"), QString());
         for (const QString& field : m_letter->fieldOrder())
@@ -164,37 +163,37 @@ void MergeDialog::showColumns() {
         // Passing over the lists, the wheel scrolls the table; it changes a field only in the
         // list the user chose.
         wheelNeedsFocus(choice, [this](QWheelEvent* event) {
-            QCoreApplication::sendEvent(TbColumnas->viewport(), event);
+            QCoreApplication::sendEvent(m_columnsTable->viewport(), event);
         });
         connect(choice, &QComboBox::activated, this,
                 [this, i, choice] { setColumnField(i, choice->currentData().toString()); });
-        TbColumnas->setCellWidget(i, 1, choice);
+        m_columnsTable->setCellWidget(i, 1, choice);
     }
     showChoices();
 }
 
 void MergeDialog::showChoices() {
-    for (int i = 0; i < TbColumnas->rowCount(); ++i)
-        if (auto* choice = qobject_cast<QComboBox*>(TbColumnas->cellWidget(i, 1)))
+    for (int i = 0; i < m_columnsTable->rowCount(); ++i)
+        if (auto* choice = qobject_cast<QComboBox*>(m_columnsTable->cellWidget(i, 1)))
             choice->setCurrentIndex(qMax(0, choice->findData(m_columns.value(i).field)));
 }
 
 void MergeDialog::showWarnings() {
     const bool data = m_letter && !m_table.header.isEmpty();
     const QString unfilled = data ? merge::unfilledNotice(m_letter->kind(), m_columns) : QString();
-    LblSinColumna->setText(unfilled);
-    LblSinColumna->setVisible(!unfilled.isEmpty());
+    m_unfilledLabel->setText(unfilled);
+    m_unfilledLabel->setVisible(!unfilled.isEmpty());
     const QString names = m_letter ? merge::namesItsRecipient(*m_letter, m_columns) : QString();
-    LblCarta->setText(names);
-    LblCarta->setVisible(!names.isEmpty());
+    m_recipientNoticeLabel->setText(names);
+    m_recipientNoticeLabel->setVisible(!names.isEmpty());
 }
 
 void MergeDialog::showRows() {
-    TbFilas->setRowCount(0);
+    m_rowsTable->setRowCount(0);
     if (m_letter && m_store) {
         const MergeFiller filler(*m_letter, m_table.header, m_columns, *m_store, false);
         FitCheck::Checker checker;
-        TbFilas->setRowCount(int(m_table.rows.size()));
+        m_rowsTable->setRowCount(int(m_table.rows.size()));
         for (int i = 0; i < m_table.rows.size(); ++i) {
             const MergedRow row = filler.row(m_table.rows.at(i));
             QStringList problems;
@@ -207,38 +206,38 @@ void MergeDialog::showRows() {
             auto* include = new QTableWidgetItem;
             include->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
             include->setCheckState(problems.isEmpty() ? Qt::Checked : Qt::Unchecked);
-            TbFilas->setItem(i, IncludeColumn, include);
-            TbFilas->setItem(i, NumberColumn,
-                             new QTableWidgetItem(QString::number(m_table.rows.at(i).number)));
-            TbFilas->setItem(i, RecipientColumn, new QTableWidgetItem(row.recipient));
-            TbFilas->setItem(
+            m_rowsTable->setItem(i, IncludeColumn, include);
+            m_rowsTable->setItem(i, NumberColumn,
+                                 new QTableWidgetItem(QString::number(m_table.rows.at(i).number)));
+            m_rowsTable->setItem(i, RecipientColumn, new QTableWidgetItem(row.recipient));
+            m_rowsTable->setItem(
                 i, ProblemsColumn,
                 new QTableWidgetItem((problems + row.warnings).join(QLatin1Char(' '))));
             if (!problems.isEmpty())
-                for (int column = 0; column < TbFilas->columnCount(); ++column)
-                    TbFilas->item(i, column)->setBackground(QColor(255, 225, 225));
+                for (int column = 0; column < m_rowsTable->columnCount(); ++column)
+                    m_rowsTable->item(i, column)->setBackground(QColor(255, 225, 225));
         }
     }
-    const bool any = TbFilas->rowCount() > 0;
+    const bool any = m_rowsTable->rowCount() > 0;
     for (QPushButton* b :
-         {BtnImprimirSinFondo, BtnImprimirConFondo, BtnExportar, BtnExportarConFondo})
+         {m_printButton, m_printWithBackgroundButton, m_exportButton, m_exportWithBackgroundButton})
         b->setEnabled(any);
 }
 
 QList<int> MergeDialog::chosenRows() const {
     QList<int> included;
-    for (int i = 0; i < TbFilas->rowCount(); ++i)
-        if (TbFilas->item(i, IncludeColumn)->checkState() == Qt::Checked)
+    for (int i = 0; i < m_rowsTable->rowCount(); ++i)
+        if (m_rowsTable->item(i, IncludeColumn)->checkState() == Qt::Checked)
             included << i;
     QList<int> selected;
-    for (const QModelIndex& index : TbFilas->selectionModel()->selectedRows())
+    for (const QModelIndex& index : m_rowsTable->selectionModel()->selectedRows())
         if (included.contains(index.row()))
             selected << index.row();
     std::sort(selected.begin(), selected.end());
-    return TbFilas->selectionModel()->hasSelection() ? selected : included;
+    return m_rowsTable->selectionModel()->hasSelection() ? selected : included;
 }
 
-void MergeDialog::BtnDatosClick() {
+void MergeDialog::chooseDataFile() {
     Prompter::FileRequest request;
     request.title = QStringLiteral("Archivo de datos");
     request.filter = QStringLiteral("Datos separados por comas (*.csv)|*.csv|Todos (*.*)|*.*");
@@ -246,19 +245,19 @@ void MergeDialog::BtnDatosClick() {
         loadData(request.fileName);
 }
 
-void MergeDialog::BtnImprimirSinFondoClick() {
+void MergeDialog::printWithoutBackground() {
     runGuarded(m_prompter, [this] { preview(false); });
 }
 
-void MergeDialog::BtnImprimirConFondoClick() {
+void MergeDialog::printWithBackground() {
     runGuarded(m_prompter, [this] { preview(true); });
 }
 
-void MergeDialog::BtnExportarClick() {
+void MergeDialog::exportWithoutBackground() {
     runGuarded(m_prompter, [this] { exportPdf(false); });
 }
 
-void MergeDialog::BtnExportarConFondoClick() {
+void MergeDialog::exportWithBackground() {
     runGuarded(m_prompter, [this] { exportPdf(true); });
 }
 

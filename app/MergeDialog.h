@@ -44,25 +44,12 @@ public:
     // The rows table's columns.
     enum RowColumn { IncludeColumn, NumberColumn, RecipientColumn, ProblemsColumn };
 
-    QPushButton* BtnDatos = nullptr;
-    QLabel* LblAvisos = nullptr; // what the data file's reading warns of, hidden when nothing
-    QLabel* LblCarta = nullptr;  // a body that names its saved recipient, hidden when not
-    QLabel* LblColumnas = nullptr;
-    QTableWidget* TbColumnas = nullptr; // a row per data column: its header and field
-    QLabel* LblSinColumna = nullptr;    // the recipient's fields no column fills, hidden if none
-    QTableWidget* TbFilas = nullptr;
-    QPushButton* BtnImprimirSinFondo = nullptr;
-    QPushButton* BtnImprimirConFondo = nullptr;
-    QPushButton* BtnExportar = nullptr;         // PDF, sin fondo
-    QPushButton* BtnExportarConFondo = nullptr; // PDF, con fondo
-    QPushButton* BtnCerrar = nullptr;
-
-public slots:
-    void BtnDatosClick();
-    void BtnImprimirSinFondoClick();
-    void BtnImprimirConFondoClick();
-    void BtnExportarClick();
-    void BtnExportarConFondoClick();
+private slots:
+    void chooseDataFile();
+    void printWithoutBackground();
+    void printWithBackground();
+    void exportWithoutBackground();
+    void exportWithBackground();
 
 private:
     void preview(bool conFondo);
@@ -71,6 +58,20 @@ private:
     void showChoices();
     void showWarnings();
     void showRows();
+
+    QPushButton* m_dataButton = nullptr;
+    QLabel* m_warningsLabel = nullptr; // what the data file's reading warns of, hidden when nothing
+    QLabel* m_recipientNoticeLabel =
+        nullptr; // a body that names its saved recipient, hidden when not
+    QLabel* m_columnsLabel = nullptr;
+    QTableWidget* m_columnsTable = nullptr; // a row per data column: its header and field
+    QLabel* m_unfilledLabel = nullptr; // the recipient's fields no column fills, hidden if none
+    QTableWidget* m_rowsTable = nullptr;
+    QPushButton* m_printButton = nullptr;
+    QPushButton* m_printWithBackgroundButton = nullptr;
+    QPushButton* m_exportButton = nullptr;               // PDF, sin fondo
+    QPushButton* m_exportWithBackgroundButton = nullptr; // PDF, con fondo
+    QPushButton* m_closeButton = nullptr;
 
     Prompter& m_prompter;
     OutputController m_output;

@@ -17,11 +17,12 @@ public:
     void setOptions(const PdfOptions& options);
     PdfOptions options() const;
 
-    QLineEdit* EdTitulo = nullptr;
-    QLineEdit* EdAutor = nullptr;
-    QLineEdit* EdAsunto = nullptr;
-    QLineEdit* EdPalabrasClave = nullptr;
-    QLineEdit* EdCreador = nullptr;
-    QCheckBox* CbPdfA = nullptr;
-    QCheckBox* CbAbrir = nullptr;
+private:
+    QLineEdit* m_titleEdit = nullptr;
+    QLineEdit* m_authorEdit = nullptr;
+    QLineEdit* m_subjectEdit = nullptr;
+    QLineEdit* m_keywordsEdit = nullptr;
+    QLineEdit* m_creatorEdit = nullptr;
+    QCheckBox* m_pdfACheck = nullptr;
+    QCheckBox* m_openAfterExportCheck = nullptr;
 };

@@ -13,16 +13,17 @@ RecoveryDialog::RecoveryDialog(const RecoveryStore::Offer& offer, QWidget* paren
     setObjectName(QStringLiteral("RecoveryDialog"));
     setWindowTitle(QStringLiteral("Recuperar documentos"));
     const bool letters = !offer.letters.isEmpty();
-    LblExplica = new QLabel(letters ? QStringLiteral("El programa no se cerró normalmente la "
-                                                     "última vez. Estos formularios tenían "
-                                                     "cambios sin guardar:")
-                                    : QStringLiteral("El programa no se cerró normalmente la "
-                                                     "última vez."),
-                            this);
-    LblExplica->setObjectName(QStringLiteral("LblExplica"));
-    LblExplica->setWordWrap(true);
-    LstFormularios = new QListWidget(this);
-    LstFormularios->setObjectName(QStringLiteral("LstFormularios"));
+    m_explanationLabel =
+        new QLabel(letters ? QStringLiteral("El programa no se cerró normalmente la "
+                                            "última vez. Estos formularios tenían "
+                                            "cambios sin guardar:")
+                           : QStringLiteral("El programa no se cerró normalmente la "
+                                            "última vez."),
+                   this);
+    m_explanationLabel->setObjectName(QStringLiteral("explanationLabel"));
+    m_explanationLabel->setWordWrap(true);
+    m_lettersList = new QListWidget(this);
+    m_lettersList->setObjectName(QStringLiteral("lettersList"));
     const QLocale spanish(QLocale::Spanish, QLocale::Argentina);
     for (const RecoveryStore::Entry& entry : offer.letters) {
         QString line = QStringLiteral("%1 — último cambio: %2")
@@ -31,17 +32,17 @@ RecoveryDialog::RecoveryDialog(const RecoveryStore::Offer& offer, QWidget* paren
                                                  QStringLiteral("dd/MM/yyyy HH:mm")));
         if (!entry.fileName.isEmpty())
             line += QStringLiteral(" (%1)").arg(QDir::toNativeSeparators(entry.fileName));
-        LstFormularios->addItem(line);
+        m_lettersList->addItem(line);
     }
-    LstFormularios->setVisible(letters);
+    m_lettersList->setVisible(letters);
 
     // Each letter that could not be read: its form and why, and where it is now.
-    LblDanados = new QLabel(this);
-    LblDanados->setObjectName(QStringLiteral("LblDanados"));
-    LblDanados->setWordWrap(true);
-    LblDanados->setTextFormat(Qt::PlainText);
-    LstDanados = new QListWidget(this);
-    LstDanados->setObjectName(QStringLiteral("LstDanados"));
+    m_damagedLabel = new QLabel(this);
+    m_damagedLabel->setObjectName(QStringLiteral("damagedLabel"));
+    m_damagedLabel->setWordWrap(true);
+    m_damagedLabel->setTextFormat(Qt::PlainText);
+    m_damagedList = new QListWidget(this);
+    m_damagedList->setObjectName(QStringLiteral("damagedList"));
     for (const RecoveryStore::Damaged& damaged : offer.damaged) {
         QString line =
             QStringLiteral("%1: %2").arg(kindInfo(damaged.kind).tabCaption, damaged.reason);
@@ -49,35 +50,36 @@ RecoveryDialog::RecoveryDialog(const RecoveryStore::Offer& offer, QWidget* paren
         if (offer.damagedFolder.isEmpty() ||
             !damaged.path.startsWith(offer.damagedFolder + QLatin1Char('/')))
             line += QStringLiteral(" (quedó en «%1»)").arg(QDir::toNativeSeparators(damaged.path));
-        LstDanados->addItem(line);
+        m_damagedList->addItem(line);
     }
-    LblDanados->setText(
+    m_damagedLabel->setText(
         offer.damagedFolder.isEmpty()
             ? QStringLiteral("Estas copias no se pudieron leer; no se borraron:")
             : QStringLiteral("Estas copias no se pudieron leer; se apartaron, sin borrarlas, en "
                              "«%1»:")
                   .arg(QDir::toNativeSeparators(offer.damagedFolder)));
-    LblDanados->setVisible(!offer.damaged.isEmpty());
-    LstDanados->setVisible(!offer.damaged.isEmpty());
+    m_damagedLabel->setVisible(!offer.damaged.isEmpty());
+    m_damagedList->setVisible(!offer.damaged.isEmpty());
 
     auto* buttons = new QDialogButtonBox(this);
-    BtnRecuperar = buttons->addButton(QStringLiteral("&Recuperar"), QDialogButtonBox::AcceptRole);
-    BtnRecuperar->setObjectName(QStringLiteral("BtnRecuperar"));
-    BtnDescartar =
+    m_recoverButton =
+        buttons->addButton(QStringLiteral("&Recuperar"), QDialogButtonBox::AcceptRole);
+    m_recoverButton->setObjectName(QStringLiteral("recoverButton"));
+    m_discardButton =
         buttons->addButton(letters ? QStringLiteral("&Descartar") : QStringLiteral("&Aceptar"),
                            QDialogButtonBox::RejectRole);
-    BtnDescartar->setObjectName(QStringLiteral("BtnDescartar"));
-    BtnRecuperar->setVisible(letters);
-    QPushButton* byDefault = letters ? BtnRecuperar : BtnDescartar;
+    m_discardButton->setObjectName(QStringLiteral("discardButton"));
+    m_recoverButton->setVisible(letters);
+    QPushButton* byDefault = letters ? m_recoverButton : m_discardButton;
     byDefault->setDefault(true);
     byDefault->setFocus();
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(LblExplica);
-    layout->addWidget(LstFormularios);
-    layout->addWidget(LblDanados);
-    layout->addWidget(LstDanados);
+    layout->addWidget(m_explanationLabel);
+    layout->addWidget(m_lettersList);
+    layout->addWidget(m_damagedLabel);
+    layout->addWidget(m_damagedList);
     layout->addWidget(buttons);
     resize(560, offer.damaged.isEmpty() ? 260 : 380);
 }

@@ -19,10 +19,11 @@ class RecoveryDialog : public QDialog {
 public:
     RecoveryDialog(const RecoveryStore::Offer& offer, QWidget* parent = nullptr);
 
-    QLabel* LblExplica = nullptr;
-    QListWidget* LstFormularios = nullptr;
-    QLabel* LblDanados = nullptr;        // hidden when every letter read
-    QListWidget* LstDanados = nullptr;   // likewise
-    QPushButton* BtnRecuperar = nullptr; // hidden when no letter read
-    QPushButton* BtnDescartar = nullptr; // "Aceptar" when no letter read
+private:
+    QLabel* m_explanationLabel = nullptr;
+    QListWidget* m_lettersList = nullptr;
+    QLabel* m_damagedLabel = nullptr;       // hidden when every letter read
+    QListWidget* m_damagedList = nullptr;   // likewise
+    QPushButton* m_recoverButton = nullptr; // hidden when no letter read
+    QPushButton* m_discardButton = nullptr; // "Aceptar" when no letter read
 };

@@ -5,13 +5,8 @@
 
 class QTextDocument;
 
-// The word count of a body laid out at `textWidth` as the editor wraps it, without laying out
-// the whole document. Wrapping after a space adds no word; only a line that breaks between two
-// word characters does (after a hyphen or a tab, between ideographs, inside a word too long
-// for the line). A paragraph is counted from its text alone when no such break can happen:
-// every place where one could lies surely on its first line (the text up to there fits the
-// line whatever the glyphs' exact widths), and every unbreakable piece surely fits a line. Only
-// the other paragraphs are laid out, at the width the document layout gives them. Returns
-// nothing for a body this cannot follow (tables, lists, images, unbreakable paragraphs), which
-// must then be laid out whole.
+// The word count of `doc` wrapped at `textWidth` as the editor wraps it, laying out only the
+// paragraphs whose wrapping could split a word (the others are counted from their text).
+// Returns nothing for a body it cannot count this way (tables, lists, images, unbreakable
+// paragraphs); the caller then lays the document out whole and counts that.
 std::optional<int> countWordsBlockByBlock(const QTextDocument& doc, qreal textWidth);

@@ -279,8 +279,8 @@ void checkReadableAgain(const Document& doc, qsizetype fieldListSize, qsizetype 
     checkBodyShape(body);
 }
 
-// Opens `path` for reading if it is a regular file. A FIFO would block the open until some
-// other program writes to it, and a device never ends, so both are refused before reading,
+// Opens `path` for reading if it is a regular file. A FIFO would block the open until a writer
+// opens its other end, and a device never ends, so both are refused before reading,
 // as is a folder.
 void openRegular(QFile& file, const QString& path) {
 #ifdef Q_OS_UNIX

@@ -6,14 +6,13 @@
 //
 // Paragraphs: every \par ends the paragraph before it and gives it the alignment in effect at
 // that point. What follows the last \par is a paragraph only if it holds text, so the \par
-// that writers put after their final paragraph does not add an empty one (the way RichEdit
-// reads it). A document without any \par is one paragraph, empty or not.
+// that writers put after their final paragraph does not add an empty one. A document without
+// any \par is one paragraph, empty or not.
 //
-// Input cut short: the way word processors read it, the end of the bytes closes every group
-// still open, so a document that lost its closing braces keeps the text and formatting read
-// so far. A control word or \'hh escape that runs into the end is cut and left out. What
-// stays an error: bytes that do not start like RTF, nesting beyond kMaxGroupDepth, and a \bin
-// whose data runs past the end.
+// Input cut short: the end of the bytes closes every group still open, so a document that lost
+// its closing braces keeps the text and formatting read so far. A control word or \'hh escape
+// that runs into the end is cut and left out. What stays an error: bytes that do not start
+// like RTF, nesting beyond kMaxGroupDepth, and a \bin whose data runs past the end.
 
 #include "documents/Rtf.h"
 

@@ -8,20 +8,11 @@
 class QFileDevice;
 class QIODevice;
 
-// The one way the program writes a file: the content goes to a new file in the target's folder
-// (an unnamed one where the system allows, so that a killed program leaves nothing behind),
-// every write and the final flush are checked, and only a complete file is synced and put in
-// place under the target's name. A replaced file keeps its permissions, owner and group. A
-// target that is a symbolic link or not a regular file (a device, a pipe, a folder) is refused
-// before anything is written: a link is never followed to write elsewhere, and a device stays a
-// device. On any failure an AppError is thrown, naming the file and the reason (the disk is
-// full, no permission, a read-only disk, a folder that does not exist, a file that may not be
-// replaced), and an existing target keeps its bytes.
-//
-// Where the folder allows no new file but the target itself is writable, the target is written
-// in place: only once the space for the whole new content is reserved, so that a full disk
-// leaves it as it was; otherwise the write is refused. Should the disk still fail once the
-// target is being written over, the message says the file was left incomplete.
+// The one way the program writes a file: the content goes to a new file beside the target, and
+// only a complete, synced file takes the target's name (keeping a replaced file's permissions,
+// owner and group). A symbolic link or anything but a regular file is refused, never written
+// through. Every failure throws AppError naming the file and the reason, and leaves an existing
+// target as it was.
 namespace SafeWrite {
 
 // The texts of a failure: `cannotCreate` when the file cannot be made ("%1" the file, "%2"

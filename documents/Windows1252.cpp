@@ -6,7 +6,7 @@
 namespace cp1252 {
 namespace {
 
-// 0x80..0x9F; the gaps map to the control character of the same value, as Windows does.
+// 0x80..0x9F; the five gaps map to the control character of the same value.
 constexpr char16_t kHigh[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, // 80-87
     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, // 88-8F

@@ -5,9 +5,9 @@
 #include <QString>
 #include <QStringView>
 
-// The Windows-1252 ("ANSI") code page, both ways, exactly as Windows maps it: the five
-// bytes 0x81, 0x8D, 0x8F, 0x90 and 0x9D that have no letter map to the control characters
-// of the same value, so every byte survives a round trip.
+// The Windows-1252 code page, both ways: the five bytes 0x81, 0x8D, 0x8F, 0x90 and 0x9D that
+// have no letter map to the control characters of the same value, so every byte survives a
+// round trip.
 namespace cp1252 {
 
 // The character a byte stands for.

@@ -1,12 +1,12 @@
 #include "positions/Margenes2Frm.h"
 
-#include "documents/AppError.h"
-#include "positions/FieldPositions.h"
-#include "forms/FormTemplate.h"
 #include "assets/ImageList.h"
+#include "documents/AppError.h"
+#include "forms/FormTemplate.h"
+#include "forms/TestPage.h"
+#include "positions/FieldPositions.h"
 #include "positions/PositionGrid.h"
 #include "positions/SettingsStore.h"
-#include "forms/TestPage.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -349,6 +349,6 @@ void TfrmConfigCarta2::RzDialogButtons1ClickHelp() {
 
 void TfrmConfigCarta2::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    // FormShow: the Correo Argentino tab, every time.
+    // Every showing opens on the Correo Argentino tab.
     PControlEmpresa->setCurrentIndex(1);
 }

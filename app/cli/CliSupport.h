@@ -2,8 +2,8 @@
 
 #include "app/cli/CommandLine.h"
 #include "documents/DocumentKind.h"
-#include "forms/FitCheck.h"
 #include "documents/SafeWrite.h"
+#include "forms/FitCheck.h"
 
 #include <QCommandLineParser>
 #include <QPrinterInfo>
@@ -69,8 +69,8 @@ ExitCode reportLosses(const Invocation& invocation, const QList<DocumentLosses>&
 // repeats becomes distinct ("carta-2.pdf"), so no file of the batch replaces another. Unless
 // --overwrite is given, any of them that already exists (a file, a link, anything) stops the
 // batch before the first is written: AppError listing them; and each file is then put in place
-// only if its name is still free, so that one another program made meanwhile is not replaced
-// either.
+// only if its name is still free, so that a file made under that name meanwhile is not
+// replaced either.
 QList<SafeWrite::Target> plannedFiles(const Invocation& invocation,
                                       const SafeWrite::OutputFolder& folder,
                                       const QStringList& names);

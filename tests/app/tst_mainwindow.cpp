@@ -1,23 +1,23 @@
 // The main window, its commands and dialogs, driven through the real widgets offscreen; the
 // scripted prompter answers the dialogs.
 #include "app/AboutFrm.h"
-#include "editor/BodyEditor.h"
+#include "app/ErrorBox.h"
+#include "app/MainFrm.h"
+#include "app/SelEmpresaFrm.h"
+#include "app/ShellOpen.h"
+#include "app/Translations.h"
 #include "documents/DocumentFile.h"
+#include "documents/Fonts.h"
+#include "editor/BodyEditor.h"
 #include "editor/DocumentoAndreaniFrame.h"
 #include "editor/DocumentoFrame.h"
 #include "editor/DocumentoOCAFrame.h"
-#include "app/ErrorBox.h"
-#include "documents/Fonts.h"
+#include "editor/TelegramaFrame.h"
 #include "forms/FormTemplate.h"
-#include "app/MainFrm.h"
 #include "positions/Margenes2Frm.h"
+#include "positions/SettingsStore.h"
 #include "tests/app/ProgramWindow.h"
 #include "tests/app/ScriptedPrompter.h"
-#include "app/SelEmpresaFrm.h"
-#include "positions/SettingsStore.h"
-#include "app/ShellOpen.h"
-#include "editor/TelegramaFrame.h"
-#include "app/Translations.h"
 
 #include <QAction>
 #include <QApplication>
@@ -1006,16 +1006,27 @@ private slots:
         QCOMPARE(program.prompter.offeredFile, path);
     }
 
+    // The two version words, each two 16-bit numbers, as the about box spells them.
     void versionText_data() {
         QTest::addColumn<quint32>("mostSignificant");
         QTest::addColumn<quint32>("leastSignificant");
         QTest::addColumn<QString>("text");
-        QTest::newRow("0.5.11.38")
-            << quint32(0x00000005) << quint32(11u << 16 | 38u) << "0.5 (B 11.38)";
+        QTest::addColumn<quint16>("major");
+        QTest::addColumn<quint16>("minor");
+        QTest::addColumn<quint16>("release");
+        QTest::addColumn<quint16>("build");
+        QTest::newRow("0.5.11.38") << quint32(0x00000005) << quint32(0x000B0026) << "0.5 (B 11.38)"
+                                   << quint16(0) << quint16(5) << quint16(11) << quint16(38);
+        QTest::newRow("1.2.3.4") << quint32(0x00010002) << quint32(0x00030004) << "1.2 (B 3.4)"
+                                 << quint16(1) << quint16(2) << quint16(3) << quint16(4);
         QTest::newRow("40000.40000")
-            << quint32(40000u << 16 | 40000u) << quint32(0) << "40000.40000 (B 0.0)";
+            << quint32(0x9C409C40) << quint32(0) << "40000.40000 (B 0.0)" << quint16(40000)
+            << quint16(40000) << quint16(0) << quint16(0);
+        QTest::newRow("build only") << quint32(0) << quint32(0x00000007) << "0.0 (B 0.7)"
+                                    << quint16(0) << quint16(0) << quint16(0) << quint16(7);
         QTest::newRow("65535 everywhere")
-            << quint32(0xFFFFFFFF) << quint32(0xFFFFFFFF) << "65535.65535 (B 65535.65535)";
+            << quint32(0xFFFFFFFF) << quint32(0xFFFFFFFF) << "65535.65535 (B 65535.65535)"
+            << quint16(65535) << quint16(65535) << quint16(65535) << quint16(65535);
     }
     void versionText() {
         QFETCH(quint32, mostSignificant);
@@ -1026,14 +1037,24 @@ private slots:
         QVERIFY(LeeVersionArchivo({mostSignificant, leastSignificant}, version, major, minor,
                                   release, build));
         QCOMPARE(version, text);
-        QCOMPARE(major, quint16(mostSignificant >> 16));
-        QCOMPARE(build, quint16(leastSignificant & 0xFFFF));
+        QTEST(major, "major");
+        QTEST(minor, "minor");
+        QTEST(release, "release");
+        QTEST(build, "build");
     }
 
+    // No version at all: false, and no text.
+    void noVersionGivesNoText() {
+        QString version = "antes";
+        quint16 major = 0, minor = 0, release = 0, build = 0;
+        QVERIFY(!LeeVersionArchivo({0, 0}, version, major, minor, release, build));
+        QCOMPARE(version, QString());
+    }
+
+    // The about box shows this build's version: the project's version and the build number.
     void aboutBoxShowsTheVersion() {
         Program program;
-        QVERIFY(program.about->LblVer->text().startsWith("Versión:"));
-        QVERIFY(program.about->LblVer->text().contains(" (B "));
+        QCOMPARE(program.about->LblVer->text(), QString("Versión:" BUILT_VERSION_TEXT));
         QCOMPARE(program.about->windowTitle(), QString("Acerca de "));
         program.start();
         program.run("ActAbout");

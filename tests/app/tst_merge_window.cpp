@@ -1,9 +1,9 @@
 // "Combinar correspondencia" through the real widgets: the data file, the rows and their
 // problems, a PDF with a page a chosen letter, the preview, and a malformed data file.
+#include "app/MergeDialog.h"
+#include "documents/Fonts.h"
 #include "editor/BodyEditor.h"
 #include "editor/DocumentoFrame.h"
-#include "documents/Fonts.h"
-#include "app/MergeDialog.h"
 #include "tests/app/ProgramWindow.h"
 
 #include <QApplication>
@@ -29,12 +29,26 @@ QString saveData(const QString& path, const QByteArray& bytes) {
     return path;
 }
 
+// The window's tables, found by their names; a missing one ends the run.
+QTableWidget* table(const QDialog& merge, const char* name) {
+    auto* found = merge.findChild<QTableWidget*>(QLatin1String(name));
+    if (!found)
+        qFatal("the merge window has no table named %s", name);
+    return found;
+}
+QTableWidget* rowsTable(const QDialog& merge) {
+    return table(merge, "rowsTable");
+}
+QTableWidget* columnsTable(const QDialog& merge) {
+    return table(merge, "columnsTable");
+}
+
 // Each data column and the field the window shows for it: "Domicilio → Destinatario · Domicilio".
 QStringList shownColumns(const MergeDialog& merge) {
     QStringList out;
-    for (int row = 0; row < merge.TbColumnas->rowCount(); ++row)
-        out << merge.TbColumnas->item(row, 0)->text() + " → " +
-                   qobject_cast<QComboBox*>(merge.TbColumnas->cellWidget(row, 1))->currentText();
+    for (int row = 0; row < columnsTable(merge)->rowCount(); ++row)
+        out << columnsTable(merge)->item(row, 0)->text() + " → " +
+                   qobject_cast<QComboBox*>(columnsTable(merge)->cellWidget(row, 1))->currentText();
     return out;
 }
 
@@ -102,19 +116,19 @@ private slots:
                 return; // the preview, answered below
             dialog.show();
             program.prompter.fileToGive = data;
-            QTest::mouseClick(merge->BtnDatos, Qt::LeftButton);
+            QTest::mouseClick(merge->findChild<QPushButton*>("dataButton"), Qt::LeftButton);
             columns = shownColumns(*merge).join(", ");
-            for (int row = 0; row < merge->TbFilas->rowCount(); ++row) {
-                recipients << merge->TbFilas->item(row, MergeDialog::RecipientColumn)->text();
-                problems << merge->TbFilas->item(row, MergeDialog::ProblemsColumn)->text();
+            for (int row = 0; row < rowsTable(*merge)->rowCount(); ++row) {
+                recipients << rowsTable(*merge)->item(row, MergeDialog::RecipientColumn)->text();
+                problems << rowsTable(*merge)->item(row, MergeDialog::ProblemsColumn)->text();
             }
             // The second row alone, then all of them.
-            merge->TbFilas->selectRow(1);
+            rowsTable(*merge)->selectRow(1);
             program.prompter.fileToGive = dir.filePath("luis");
-            QTest::mouseClick(merge->BtnExportar, Qt::LeftButton);
-            merge->TbFilas->clearSelection();
+            QTest::mouseClick(merge->findChild<QPushButton*>("exportButton"), Qt::LeftButton);
+            rowsTable(*merge)->clearSelection();
             program.prompter.fileToGive = dir.filePath("todas.pdf");
-            QTest::mouseClick(merge->BtnExportar, Qt::LeftButton);
+            QTest::mouseClick(merge->findChild<QPushButton*>("exportButton"), Qt::LeftButton);
             dialog.reject();
         };
         program.run("actionMerge");
@@ -156,11 +170,11 @@ private slots:
             QVERIFY(merge);
             dialog.show();
             program.prompter.fileToGive = data;
-            QTest::mouseClick(merge->BtnDatos, Qt::LeftButton);
+            QTest::mouseClick(merge->findChild<QPushButton*>("dataButton"), Qt::LeftButton);
             columns = shownColumns(*merge);
             program.prompter.fileToGive = dir.filePath("cartas.pdf");
-            QTest::mouseClick(merge->BtnExportar, Qt::LeftButton);
-            QTest::mouseClick(merge->BtnCerrar, Qt::LeftButton);
+            QTest::mouseClick(merge->findChild<QPushButton*>("exportButton"), Qt::LeftButton);
+            QTest::mouseClick(merge->findChild<QPushButton*>("closeButton"), Qt::LeftButton);
             QVERIFY(!merge->isVisible());
         };
         program.run("actionMerge");
@@ -214,19 +228,20 @@ private slots:
             QVERIFY(merge);
             dialog.show();
             program.prompter.fileToGive = data;
-            QTest::mouseClick(merge->BtnDatos, Qt::LeftButton);
-            unfilled = merge->LblSinColumna->text();
-            unfilledShown = merge->LblSinColumna->isVisible();
-            named = merge->LblCarta->text();
-            namedShown = merge->LblCarta->isVisible();
-            numberHeader = merge->TbFilas->horizontalHeaderItem(MergeDialog::NumberColumn)->text();
-            for (int row = 0; row < merge->TbFilas->rowCount(); ++row) {
-                numbers << merge->TbFilas->item(row, MergeDialog::NumberColumn)->text();
-                problems << merge->TbFilas->item(row, MergeDialog::ProblemsColumn)->text();
+            QTest::mouseClick(merge->findChild<QPushButton*>("dataButton"), Qt::LeftButton);
+            unfilled = merge->findChild<QLabel*>("unfilledLabel")->text();
+            unfilledShown = merge->findChild<QLabel*>("unfilledLabel")->isVisible();
+            named = merge->findChild<QLabel*>("recipientNoticeLabel")->text();
+            namedShown = merge->findChild<QLabel*>("recipientNoticeLabel")->isVisible();
+            numberHeader =
+                rowsTable(*merge)->horizontalHeaderItem(MergeDialog::NumberColumn)->text();
+            for (int row = 0; row < rowsTable(*merge)->rowCount(); ++row) {
+                numbers << rowsTable(*merge)->item(row, MergeDialog::NumberColumn)->text();
+                problems << rowsTable(*merge)->item(row, MergeDialog::ProblemsColumn)->text();
             }
             chosen = merge->chosenRows();
             program.prompter.fileToGive = dir.filePath("cartas.pdf");
-            QTest::mouseClick(merge->BtnExportar, Qt::LeftButton);
+            QTest::mouseClick(merge->findChild<QPushButton*>("exportButton"), Qt::LeftButton);
             dialog.reject();
         };
         program.run("actionMerge");
@@ -283,15 +298,15 @@ private slots:
             dialog.show();
             QVERIFY(QTest::qWaitForWindowActive(&dialog));
             program.prompter.fileToGive = data;
-            QTest::mouseClick(merge->BtnDatos, Qt::LeftButton);
+            QTest::mouseClick(merge->findChild<QPushButton*>("dataButton"), Qt::LeftButton);
             QCoreApplication::processEvents(); // the table lays out its rows
-            auto* choice = qobject_cast<QComboBox*>(merge->TbColumnas->cellWidget(3, 1));
+            auto* choice = qobject_cast<QComboBox*>(columnsTable(*merge)->cellWidget(3, 1));
             QVERIFY(choice);
             QVERIFY(!choice->hasFocus());
-            QCOMPARE(merge->TbColumnas->verticalScrollBar()->value(), 0);
+            QCOMPARE(columnsTable(*merge)->verticalScrollBar()->value(), 0);
             turnWheel(choice);
             unfocused = merge->columns().at(3).field;
-            scrolled = merge->TbColumnas->verticalScrollBar()->value();
+            scrolled = columnsTable(*merge)->verticalScrollBar()->value();
             choice->setFocus();
             QVERIFY(choice->hasFocus());
             turnWheel(choice);
@@ -321,8 +336,8 @@ private slots:
             QVERIFY(merge);
             dialog.show();
             program.prompter.fileToGive = data;
-            QTest::mouseClick(merge->BtnDatos, Qt::LeftButton);
-            auto* choice = qobject_cast<QComboBox*>(merge->TbColumnas->cellWidget(1, 1));
+            QTest::mouseClick(merge->findChild<QPushButton*>("dataButton"), Qt::LeftButton);
+            auto* choice = qobject_cast<QComboBox*>(columnsTable(*merge)->cellWidget(1, 1));
             QVERIFY(choice);
             choice->setFocus();
             const int target = choice->findText("Remitente · Domicilio");
@@ -333,7 +348,7 @@ private slots:
                 QTest::keyClick(choice, Qt::Key_Down);
             afterSender = shownColumns(*merge);
             fields << merge->columns()[1].field;
-            choice = qobject_cast<QComboBox*>(merge->TbColumnas->cellWidget(1, 1));
+            choice = qobject_cast<QComboBox*>(columnsTable(*merge)->cellWidget(1, 1));
             choice->setFocus();
             QTest::keyClick(choice, Qt::Key_Home);
             afterNone = shownColumns(*merge);
@@ -366,14 +381,14 @@ private slots:
             QVERIFY(merge);
             dialog.show();
             program.prompter.fileToGive = data;
-            QTest::mouseClick(merge->BtnDatos, Qt::LeftButton);
-            for (int row = 0; row < merge->TbFilas->rowCount(); ++row)
-                problems << merge->TbFilas->item(row, MergeDialog::ProblemsColumn)->text();
+            QTest::mouseClick(merge->findChild<QPushButton*>("dataButton"), Qt::LeftButton);
+            for (int row = 0; row < rowsTable(*merge)->rowCount(); ++row)
+                problems << rowsTable(*merge)->item(row, MergeDialog::ProblemsColumn)->text();
             chosen = merge->chosenRows();
             program.prompter.fileToGive = dir.filePath("buenas.pdf");
-            QTest::mouseClick(merge->BtnExportar, Qt::LeftButton);
+            QTest::mouseClick(merge->findChild<QPushButton*>("exportButton"), Qt::LeftButton);
             // The user includes EVA's letter, cut as it is.
-            merge->TbFilas->item(2, MergeDialog::IncludeColumn)->setCheckState(Qt::Checked);
+            rowsTable(*merge)->item(2, MergeDialog::IncludeColumn)->setCheckState(Qt::Checked);
             chosenWithEva = merge->chosenRows();
             dialog.reject();
         };
@@ -405,8 +420,9 @@ private slots:
             if (auto* merge = qobject_cast<MergeDialog*>(&dialog)) {
                 dialog.show();
                 program.prompter.fileToGive = data;
-                QTest::mouseClick(merge->BtnDatos, Qt::LeftButton);
-                QTest::mouseClick(merge->BtnImprimirConFondo, Qt::LeftButton);
+                QTest::mouseClick(merge->findChild<QPushButton*>("dataButton"), Qt::LeftButton);
+                QTest::mouseClick(merge->findChild<QPushButton*>("printWithBackgroundButton"),
+                                  Qt::LeftButton);
                 dialog.reject();
                 return;
             }
@@ -436,12 +452,12 @@ private slots:
             QVERIFY(merge);
             dialog.show();
             program.prompter.fileToGive = mixed;
-            QTest::mouseClick(merge->BtnDatos, Qt::LeftButton);
-            shown = merge->LblAvisos->text();
-            visibleAfterMixed = merge->LblAvisos->isVisible();
+            QTest::mouseClick(merge->findChild<QPushButton*>("dataButton"), Qt::LeftButton);
+            shown = merge->findChild<QLabel*>("warningsLabel")->text();
+            visibleAfterMixed = merge->findChild<QLabel*>("warningsLabel")->isVisible();
             program.prompter.fileToGive = clean;
-            QTest::mouseClick(merge->BtnDatos, Qt::LeftButton);
-            visibleAfterClean = merge->LblAvisos->isVisible();
+            QTest::mouseClick(merge->findChild<QPushButton*>("dataButton"), Qt::LeftButton);
+            visibleAfterClean = merge->findChild<QLabel*>("warningsLabel")->isVisible();
             dialog.reject();
         };
         program.run("actionMerge");
@@ -465,9 +481,9 @@ private slots:
             QVERIFY(merge);
             dialog.show();
             program.prompter.fileToGive = data;
-            QTest::mouseClick(merge->BtnDatos, Qt::LeftButton);
-            rows = merge->TbFilas->rowCount();
-            canExport = merge->BtnExportar->isEnabled();
+            QTest::mouseClick(merge->findChild<QPushButton*>("dataButton"), Qt::LeftButton);
+            rows = rowsTable(*merge)->rowCount();
+            canExport = merge->findChild<QPushButton*>("exportButton")->isEnabled();
             dialog.reject();
         };
         program.run("actionMerge");

@@ -1,12 +1,12 @@
 // PDF export from the window: the options dialog, the save dialog, the progress indication and
 // the file read back with poppler.
-#include "editor/DocumentoFrame.h"
-#include "documents/Fonts.h"
-#include "forms/FormTemplate.h"
 #include "app/PdfOptionsDialog.h"
-#include "tests/app/ProgramWindow.h"
 #include "app/ShellOpen.h"
+#include "documents/Fonts.h"
+#include "editor/DocumentoFrame.h"
 #include "editor/TelegramaFrame.h"
+#include "forms/FormTemplate.h"
+#include "tests/app/ProgramWindow.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -78,7 +78,7 @@ private slots:
 
         // Cancelled options: no save dialog, no file.
         program.prompter.fileToGive = dir.filePath("carta");
-        program.prompter.onModal = answerOptions("BtnCancelar");
+        program.prompter.onModal = answerOptions("cancelButton");
         program.run(qPrintable(command));
         QCOMPARE(program.prompter.shown, QStringList{"modal|pdfOptionsDialog"});
         QVERIFY(QDir(dir.path()).isEmpty());
@@ -86,7 +86,7 @@ private slots:
         // Cancelled save dialog: no file.
         program.prompter.shown.clear();
         program.prompter.fileToGive.clear();
-        program.prompter.onModal = answerOptions("BtnAceptar");
+        program.prompter.onModal = answerOptions("acceptButton");
         program.run(qPrintable(command));
         QCOMPARE(program.prompter.shown, (QStringList{"modal|pdfOptionsDialog", kSaveAsked}));
         QVERIFY(QDir(dir.path()).isEmpty());
@@ -113,11 +113,12 @@ private slots:
         program.start();
         program.run("ActTelegrama");
         PdfOptions offered;
-        program.prompter.onModal = answerOptions("BtnAceptar", [&](PdfOptionsDialog& dialog) {
+        program.prompter.onModal = answerOptions("acceptButton", [&](PdfOptionsDialog& dialog) {
             offered = dialog.options();
-            retype(dialog.EdTitulo, "Despido Perez");
-            retype(dialog.EdPalabrasClave, "laboral");
-            QTest::mouseClick(dialog.CbPdfA, Qt::LeftButton, {}, QPoint(5, 5));
+            retype(dialog.findChild<QLineEdit*>("titleEdit"), "Despido Perez");
+            retype(dialog.findChild<QLineEdit*>("keywordsEdit"), "laboral");
+            QTest::mouseClick(dialog.findChild<QCheckBox*>("pdfACheck"), Qt::LeftButton, {},
+                              QPoint(5, 5));
         });
         program.prompter.fileToGive = dir.filePath("primero.pdf");
         program.run("ActExportPDF");
@@ -136,9 +137,9 @@ private slots:
         QVERIFY(first->metadata().contains("pdfaid:part"));
 
         // Offered again as accepted; this time cancelled.
-        program.prompter.onModal = answerOptions("BtnCancelar", [&](PdfOptionsDialog& dialog) {
+        program.prompter.onModal = answerOptions("cancelButton", [&](PdfOptionsDialog& dialog) {
             offered = dialog.options();
-            retype(dialog.EdTitulo, "Otro");
+            retype(dialog.findChild<QLineEdit*>("titleEdit"), "Otro");
         });
         program.run("ActExportPDFFondo");
         QCOMPARE(offered.title, QString("Despido Perez"));
@@ -179,9 +180,10 @@ private slots:
         Program program;
         program.start();
         program.run("ActTelegrama");
-        program.prompter.onModal = answerOptions("BtnAceptar", [&](PdfOptionsDialog& dialog) {
+        program.prompter.onModal = answerOptions("acceptButton", [&](PdfOptionsDialog& dialog) {
             if (tick)
-                QTest::mouseClick(dialog.CbAbrir, Qt::LeftButton, {}, QPoint(5, 5));
+                QTest::mouseClick(dialog.findChild<QCheckBox*>("openAfterExportCheck"),
+                                  Qt::LeftButton, {}, QPoint(5, 5));
         });
         program.prompter.fileToGive = dir.filePath("telegrama con espacios.pdf");
         program.run("ActExportPDF");
@@ -215,7 +217,7 @@ private slots:
         Program program;
         program.start();
         program.run("ActTelegrama");
-        program.prompter.onModal = answerOptions("BtnAceptar");
+        program.prompter.onModal = answerOptions("acceptButton");
         program.prompter.fileToGive = dir.filePath("t.pdf");
         qApp->installEventFilter(&watcher);
         program.run("ActExportPDF");
@@ -233,7 +235,7 @@ private slots:
         Program program;
         program.start();
         program.run("ActTelegrama");
-        program.prompter.onModal = answerOptions("BtnAceptar");
+        program.prompter.onModal = answerOptions("acceptButton");
         const QString missing = dir.filePath("no-existe/t.pdf");
         program.prompter.fileToGive = missing;
         program.run("ActExportPDF");

@@ -4,12 +4,12 @@
 // positions and with the program's own PDF export of the same document.
 #include "documents/Document.h"
 #include "documents/DocumentFile.h"
-#include "editor/DocumentoFrame.h"
 #include "documents/Fonts.h"
+#include "editor/DocumentoFrame.h"
+#include "forms/Units.h"
 #include "tests/app/ProgramWindow.h"
 #include "tests/app/RunProgram.h"
 #include "tests/app/SavedDocuments.h"
-#include "forms/Units.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -314,7 +314,7 @@ private slots:
         const QString exported = dir.filePath("exportado.pdf");
         program.prompter.onModal = [](QDialog& dialog) {
             dialog.show();
-            QTest::mouseClick(dialog.findChild<QPushButton*>("BtnAceptar"), Qt::LeftButton);
+            QTest::mouseClick(dialog.findChild<QPushButton*>("acceptButton"), Qt::LeftButton);
         };
         program.prompter.fileToGive = exported;
         program.run("ActExportPDF");
@@ -399,7 +399,7 @@ private slots:
         const QString exported = dir.filePath("exportado.pdf");
         program.prompter.onModal = [](QDialog& dialog) {
             dialog.show();
-            QTest::mouseClick(dialog.findChild<QPushButton*>("BtnAceptar"), Qt::LeftButton);
+            QTest::mouseClick(dialog.findChild<QPushButton*>("acceptButton"), Qt::LeftButton);
         };
         program.prompter.fileToGive = exported;
         program.run("ActExportPDF");

@@ -4,17 +4,17 @@
 // running side by side never touch each other's letters, a keep that fails is told, and the
 // file a note names is only offered to the save dialog.
 
-#include "tests/support/FileBytes.h"
-#include "editor/BodyEditor.h"
+#include "app/RecoveryDialog.h"
+#include "app/RecoveryStore.h"
 #include "documents/DocumentFile.h"
+#include "editor/BodyEditor.h"
 #include "editor/DocumentoFrame.h"
 #include "editor/DocumentoOCAFrame.h"
+#include "editor/TelegramaFrame.h"
 #include "tests/app/KeptLetters.h"
 #include "tests/app/KilledLetter.h"
 #include "tests/app/ProgramWindow.h"
-#include "app/RecoveryDialog.h"
-#include "app/RecoveryStore.h"
-#include "editor/TelegramaFrame.h"
+#include "tests/support/FileBytes.h"
 
 #include <QApplication>
 #include <QDir>
@@ -60,7 +60,7 @@ struct Offered {
     bool recoverShown = false;
 };
 
-// Reads the recovery dialog, then presses `button` ("BtnRecuperar" or "BtnDescartar") as the
+// Reads the recovery dialog, then presses `button` ("recoverButton" or "discardButton") as the
 // user does.
 std::function<void(QDialog&)> answer(Offered& offered, const char* button) {
     return [&offered, button](QDialog& dialog) {
@@ -73,12 +73,12 @@ std::function<void(QDialog&)> answer(Offered& offered, const char* button) {
                     out << list->item(i)->text();
             return out;
         };
-        offered.letters = items("LstFormularios");
-        offered.damaged = items("LstDanados");
-        if (auto* caption = dialog.findChild<QLabel*>("LblDanados");
+        offered.letters = items("lettersList");
+        offered.damaged = items("damagedList");
+        if (auto* caption = dialog.findChild<QLabel*>("damagedLabel");
             caption && caption->isVisible())
             offered.damagedCaption = caption->text();
-        offered.recoverShown = dialog.findChild<QPushButton*>("BtnRecuperar")->isVisible();
+        offered.recoverShown = dialog.findChild<QPushButton*>("recoverButton")->isVisible();
         QTest::mouseClick(dialog.findChild<QPushButton*>(button), Qt::LeftButton);
     };
 }
@@ -174,9 +174,11 @@ private slots:
             auto* recovery = qobject_cast<RecoveryDialog*>(&dialog);
             QVERIFY(recovery);
             title = dialog.windowTitle();
-            for (int i = 0; i < recovery->LstFormularios->count(); ++i)
-                listed << recovery->LstFormularios->item(i)->text();
-            recoverIsDefault = recovery->BtnRecuperar->isDefault();
+            auto* letters = recovery->findChild<QListWidget*>("lettersList");
+            QVERIFY(letters);
+            for (int i = 0; i < letters->count(); ++i)
+                listed << letters->item(i)->text();
+            recoverIsDefault = recovery->findChild<QPushButton*>("recoverButton")->isDefault();
             dialog.show();
             QTest::keyClick(&dialog, Qt::Key_Return);
         };
@@ -214,7 +216,7 @@ private slots:
         program.prompter.onModal = [&](QDialog& dialog) {
             auto* recovery = qobject_cast<RecoveryDialog*>(&dialog);
             QVERIFY(recovery);
-            QTest::mouseClick(recovery->BtnDescartar, Qt::LeftButton);
+            QTest::mouseClick(recovery->findChild<QPushButton*>("discardButton"), Qt::LeftButton);
         };
         program.start();
         QCOMPARE(program.prompter.shown, QStringList{"modal|RecoveryDialog"});
@@ -335,7 +337,7 @@ private slots:
         Program program;
         program.main->setRecoveryFolder(folder.path());
         Offered offered;
-        program.prompter.onModal = answer(offered, "BtnRecuperar");
+        program.prompter.onModal = answer(offered, "recoverButton");
         {
             const WithoutOverride asAUser;
             program.start();
@@ -382,7 +384,7 @@ private slots:
         Program program;
         program.main->setRecoveryFolder(folder.path());
         Offered offered;
-        program.prompter.onModal = answer(offered, "BtnDescartar");
+        program.prompter.onModal = answer(offered, "discardButton");
         program.start();
         QCOMPARE(offered.letters, QStringList());
         QVERIFY(!offered.recoverShown);
@@ -415,7 +417,7 @@ private slots:
             Program second;
             second.main->setRecoveryFolder(folder.path());
             Offered offered;
-            second.prompter.onModal = answer(offered, "BtnDescartar");
+            second.prompter.onModal = answer(offered, "discardButton");
             second.start();
             QCOMPARE(offered.letters.size(), 1);
             QVERIFY2(offered.letters.first().startsWith("Telegrama 23.789 — último cambio"),
@@ -438,7 +440,7 @@ private slots:
         Program third;
         third.main->setRecoveryFolder(folder.path());
         Offered offered;
-        third.prompter.onModal = answer(offered, "BtnRecuperar");
+        third.prompter.onModal = answer(offered, "recoverButton");
         third.start();
         QCOMPARE(offered.letters.size(), 1);
         QVERIFY2(offered.letters.first().startsWith(kCartaLine),
@@ -459,7 +461,7 @@ private slots:
             Program program;
             program.main->setRecoveryFolder(folder.path());
             Offered offered;
-            program.prompter.onModal = answer(offered, "BtnRecuperar");
+            program.prompter.onModal = answer(offered, "recoverButton");
             program.start();
             QCOMPARE(offered.letters.size(), 1);
             QCOMPARE(program.main->FrameDocumento1->Editor->toPlainText(), QString(body));
@@ -480,7 +482,7 @@ private slots:
         Program program;
         program.main->setRecoveryFolder(folder.path());
         Offered offered;
-        program.prompter.onModal = answer(offered, "BtnRecuperar");
+        program.prompter.onModal = answer(offered, "recoverButton");
         program.start();
         QCOMPARE(offered.letters, QStringList{kCartaLine + "02/05/2024 10:15"});
         QCOMPARE(program.main->FrameDocumento1->Editor->toPlainText(), QString("Intimo a usted"));
@@ -563,7 +565,7 @@ private slots:
         Program program;
         program.main->setRecoveryFolder(folder.path());
         Offered shown;
-        program.prompter.onModal = answer(shown, "BtnRecuperar");
+        program.prompter.onModal = answer(shown, "recoverButton");
         program.start();
         QVERIFY(program.main->FrameDocumento1->fileName().isEmpty());
         program.run("ActGuardar"); // the user cancels the dialog

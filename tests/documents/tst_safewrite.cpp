@@ -1,10 +1,10 @@
 // The one safe write every file of the program goes through: a failure at any byte, a full
 // disk, a link or a device as the target never costs the data already there.
 
-#include "tests/support/FileBytes.h"
-#include "tests/support/SmallDisk.h"
 #include "documents/AppError.h"
 #include "documents/SafeWrite.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/SmallDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -218,9 +218,9 @@ private slots:
                  (QStringList{"VELDORAN.conf", "relleno"}));
     }
 
-    // "Never replace": a name that exists before the write, or that another program takes
-    // while the content is being written, is not replaced; the write fails, naming the file,
-    // and leaves nothing of its own.
+    // "Never replace": a name that exists before the write, or that is taken while the content
+    // is being written, is not replaced; the write fails, naming the file, and leaves nothing of
+    // its own.
     void neverReplaceKeepsAFileOfItsName_data() {
         QTest::addColumn<bool>("before"); // or taken while writing
         QTest::newRow("there before") << true;

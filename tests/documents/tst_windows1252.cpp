@@ -1,14 +1,59 @@
 #include "documents/Windows1252.h"
 
+#include <QHash>
+#include <QStringDecoder>
 #include <QTest>
+
+namespace {
+
+// Qt's own windows-1252 decoder (the ICU table) for one byte: the reference our code page
+// is checked against. Its five gaps (0x81, 0x8D, 0x8F, 0x90, 0x9D) are the C1 controls of the
+// same value, as ours are.
+QString qtDecoded(QByteArrayView bytes) {
+    QStringDecoder decoder("windows-1252");
+    return decoder.decode(bytes);
+}
+
+} // namespace
 
 class TestWindows1252 : public QObject {
     Q_OBJECT
 private slots:
-    void everyByteRoundTrips() {
+    // Every byte stands for the character Qt's decoder gives it, one by one and as a whole.
+    void everyByteDecodesAsQtDoes() {
+        QVERIFY(QStringDecoder("windows-1252").isValid());
+        QByteArray all;
         for (int b = 0; b < 256; ++b) {
-            const QChar c = cp1252::toUnicode(uchar(b));
-            QCOMPARE(cp1252::fromUnicode(c.unicode()), b);
+            const char byte = char(b);
+            const QString expected = qtDecoded(QByteArrayView(&byte, 1));
+            QCOMPARE(expected.size(), 1);
+            if (cp1252::toUnicode(uchar(b)) != expected.at(0))
+                QFAIL(qPrintable(
+                    QStringLiteral("byte %1 reads as U+%2, Qt reads U+%3")
+                        .arg(b, 2, 16, QLatin1Char('0'))
+                        .arg(cp1252::toUnicode(uchar(b)).unicode(), 4, 16, QLatin1Char('0'))
+                        .arg(expected.at(0).unicode(), 4, 16, QLatin1Char('0'))));
+            all.append(byte);
+        }
+        QCOMPARE(cp1252::decode(all), qtDecoded(all));
+    }
+
+    // Exactly the 256 characters Qt's decoder gives have a byte, and it is that byte; every
+    // other code point has none.
+    void everyCharacterHasQtsByte() {
+        QHash<char32_t, int> byteOf;
+        for (int b = 0; b < 256; ++b) {
+            const char byte = char(b);
+            byteOf.insert(qtDecoded(QByteArrayView(&byte, 1)).at(0).unicode(), b);
+        }
+        QCOMPARE(byteOf.size(), 256);
+        for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+            const int expected = byteOf.value(c, -1);
+            if (cp1252::fromUnicode(c) != expected)
+                QFAIL(qPrintable(QStringLiteral("U+%1 gives %2, not %3")
+                                     .arg(uint(c), 4, 16, QLatin1Char('0'))
+                                     .arg(cp1252::fromUnicode(c))
+                                     .arg(expected)));
         }
     }
     void highRange_data() {
