@@ -112,6 +112,20 @@ private slots:
         QVERIFY(!QFile::exists(storePath(configHome))); // exporting writes nothing to the store
     }
 
+    // The forms come in the order of the "Formulario" menu, not the alphabet's, so a person
+    // reading the file finds the telegram first.
+    void exportKeepsTheMenuOrder() {
+        QTemporaryDir configHome, work;
+        const QByteArray text = exportOf(configHome, work);
+        qsizetype previous = -1;
+        for (const char* form : {"telegrama", "ca", "oca", "andreani"}) {
+            const qsizetype at = text.indexOf("\"" + QByteArray(form) + "\": {");
+            QVERIFY2(at > previous, form);
+            previous = at;
+        }
+        QVERIFY(text.endsWith("}\n"));
+    }
+
     void exportDefaults_data() {
         QTest::addColumn<QString>("form");
         QTest::addColumn<QString>("field");
