@@ -85,6 +85,8 @@ private:
     // After a piece the decoder took whole: the start of a sequence it ends with, which the
     // scan needs should the next piece be at fault.
     void keepCut(QByteArrayView piece) {
+        // A cut sequence is at most three bytes, in the last ones of the earlier cut and the
+        // piece.
         const qsizetype before = m_cut.size();
         m_cut.append(piece.last(std::min<qsizetype>(3, piece.size())));
         const qsizetype tail = m_cut.size();
