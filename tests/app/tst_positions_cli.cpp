@@ -1,12 +1,12 @@
 // The field positions as a JSON file, end to end: the real program run on a scratch store.
-#include "tests/support/FileBytes.h"
 #include "documents/Document.h"
 #include "documents/DocumentFile.h"
-#include "positions/FieldPositions.h"
 #include "forms/FormTemplate.h"
-#include "tests/app/RunProgram.h"
-#include "positions/SettingsStore.h"
 #include "forms/Units.h"
+#include "positions/FieldPositions.h"
+#include "positions/SettingsStore.h"
+#include "tests/app/RunProgram.h"
+#include "tests/support/FileBytes.h"
 
 #include <QDir>
 #include <QFile>
