@@ -1,22 +1,24 @@
 #include "editor/TFrameBase.h"
 
+#include "assets/ImageList.h"
+#include "documents/DocumentFile.h"
+#include "documents/WebLinks.h"
+#include "documents/Windows1252.h"
+#include "documents/WordCount.h"
 #include "editor/BodyEditor.h"
 #include "editor/DateField.h"
 #include "editor/DecorationPainter.h"
-#include "documents/DocumentFile.h"
 #include "editor/FieldEdit.h"
-#include "assets/ImageList.h"
-#include "documents/WebLinks.h"
 #include "editor/WheelNeedsFocus.h"
-#include "documents/Windows1252.h"
-#include "documents/WordCount.h"
 
+#include <QButtonGroup>
 #include <QDesktopServices>
 #include <QFontComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSpinBox>
@@ -228,12 +230,14 @@ void TFrameBase::createToolbar() {
     connect(BtnCopy, &QToolButton::clicked, this, &TFrameBase::BtnCopyClick);
     connect(BtnPaste, &QToolButton::clicked, this, &TFrameBase::BtnPasteClick);
 
-    // One exclusive group (see BtnAlign); none pressed at start.
+    // One exclusive group: pressing a button releases the others, a pressed one stays pressed
+    // when clicked again; none pressed at start.
+    m_alignButtons = new QButtonGroup(this);
+    m_alignButtons->setExclusive(true);
     const QList<QToolButton*> alignButtons{BtnLeft, BtnRight, BtnCenter, BtnJustify};
-    for (int tag = 0; tag < 4; ++tag) {
-        alignButtons[tag]->setProperty("tag", tag);
-        connect(alignButtons[tag], &QToolButton::clicked, this, &TFrameBase::BtnAlign);
-    }
+    for (int tag = 0; tag < 4; ++tag)
+        m_alignButtons->addButton(alignButtons[tag], tag);
+    connect(m_alignButtons, &QButtonGroup::idClicked, this, &TFrameBase::BtnAlign);
 
     FontName = new QFontComboBox(RzToolbar1);
     FontName->setObjectName(QStringLiteral("FontName"));
@@ -429,15 +433,8 @@ void TFrameBase::UnderlineBtnClick() {
                UnderlineBtn->isChecked());
 }
 
-void TFrameBase::BtnAlign() {
-    auto* button = qobject_cast<QToolButton*>(sender());
-    if (!button)
-        return;
-    const int tag = button->property("tag").toInt();
-    // Exclusive: the clicked button stays pressed, the others are released.
-    for (QToolButton* b : {BtnLeft, BtnRight, BtnCenter, BtnJustify})
-        b->setChecked(b == button);
-    if (FUpdating)
+void TFrameBase::BtnAlign(int tag) {
+    if (FUpdating || tag < 0 || tag > 3)
         return;
     Editor->setAlignment(kAlignments[tag]);
 }
@@ -472,20 +469,16 @@ void TFrameBase::FontSizeChange() {
 
 void TFrameBase::EditorSelectionChange() {
     FUpdating = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{FUpdating};
+    const auto reset = qScopeGuard([this] { FUpdating = false; });
 
     const QFont font = showTargetFont();
     BoldBtn->setChecked(font.bold());
     ItalicBtn->setChecked(font.italic());
     UnderlineBtn->setChecked(font.underline());
 
-    const int tag = alignmentTag(Editor->textCursor().blockFormat().alignment());
-    const QToolButton* pressed = QList<QToolButton*>{BtnLeft, BtnRight, BtnCenter, BtnJustify}[tag];
-    for (QToolButton* b : {BtnLeft, BtnRight, BtnCenter, BtnJustify})
-        b->setChecked(b == pressed);
+    // The group releases the other three.
+    m_alignButtons->button(alignmentTag(Editor->textCursor().blockFormat().alignment()))
+        ->setChecked(true);
     FocusEditor();
 }
 

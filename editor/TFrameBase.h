@@ -7,6 +7,7 @@
 #include <QScrollArea>
 
 class BodyEditor;
+class QButtonGroup;
 class DateField;
 class QFontComboBox;
 class QLabel;
@@ -93,7 +94,8 @@ public slots:
     void BoldBtnClick();
     void ItalicBtnClick();
     void UnderlineBtnClick();
-    void BtnAlign();
+    // `tag`: the clicked alignment button's tag, 0 left, 1 right, 2 centred, 3 justified.
+    void BtnAlign(int tag);
     void BtnCopyClick();
     void BtnPasteClick();
     void FontNameChange();
@@ -135,4 +137,5 @@ private:
     QHash<QString, QString> m_lostCharacters; // field -> what a save makes of its characters
     QString m_fileName;
     bool m_modified = false;
+    QButtonGroup* m_alignButtons = nullptr; // exclusive; a button's id is its tag
 };

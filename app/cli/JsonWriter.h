@@ -10,7 +10,9 @@
 // Indented JSON written straight into a buffer passed on to the output, in the layout
 // QJsonDocument writes: a large body has hundreds of thousands of runs, and building a
 // QJsonObject for each costs more than reading the file. The caller gives the keys in the order
-// they are to appear.
+// they are to appear. A JSON library's tree costs as much: for a body of 200,000 runs,
+// bench/bench_json measured 146 ms of CPU and 1.1 MB of heap here, against 523 ms and 129 MB
+// for the same text built as an nlohmann::ordered_json and written with dump(4).
 class JsonWriter {
 public:
     // Output goes to `sink` whenever a megabyte has gathered, so a large body's JSON is never

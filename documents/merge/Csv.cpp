@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStringDecoder>
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -62,6 +63,48 @@ public:
 
     // `last`: the file ends with this piece, so a sequence cut at its end is broken.
     void feed(QByteArrayView piece, bool last) {
+        if (firstInvalid >= 0 && hasMultiByte)
+            return; // nothing more to learn
+        // Qt's decoder checks a piece five times faster than the scan below, but tells only
+        // that something was wrong, not where: the scan runs on a piece it finds fault with,
+        // on every piece after that and on the last one, where a cut sequence is broken.
+        if (firstInvalid < 0 && !last) {
+            const QString text = m_decoder.decode(piece);
+            if (!m_decoder.hasError()) {
+                if (!hasMultiByte)
+                    hasMultiByte = std::any_of(text.cbegin(), text.cend(),
+                                               [](QChar c) { return c.unicode() >= 0x80; });
+                keepCut(piece);
+                return;
+            }
+        }
+        scan(piece, last);
+    }
+
+private:
+    // After a piece the decoder took whole: the start of a sequence it ends with, which the
+    // scan needs should the next piece be at fault.
+    void keepCut(QByteArrayView piece) {
+        // A cut sequence is at most three bytes, in the last ones of the earlier cut and the
+        // piece.
+        const qsizetype before = m_cut.size();
+        m_cut.append(piece.last(std::min<qsizetype>(3, piece.size())));
+        const qsizetype tail = m_cut.size();
+        qsizetype cut = 0;
+        for (qsizetype k = 1; k <= std::min<qsizetype>(3, tail); ++k) {
+            const auto byte = static_cast<unsigned char>(m_cut[tail - k]);
+            if (byte >= 0x80 && byte <= 0xBF)
+                continue; // a continuation byte
+            const int length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+            if (length > k)
+                cut = k;
+            break;
+        }
+        m_offset += before + piece.size() - cut;
+        m_cut = m_cut.last(cut);
+    }
+
+    void scan(QByteArrayView piece, bool last) {
         QByteArray bytes = m_cut;
         bytes.append(piece);
         const qsizetype n = bytes.size();
@@ -113,7 +156,7 @@ public:
         m_offset += i;
     }
 
-private:
+    QStringDecoder m_decoder{QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom};
     QByteArray m_cut;    // a sequence begun at the end of the last piece
     qint64 m_offset = 0; // the file offset of m_cut's first byte
 };

@@ -1,12 +1,12 @@
 // The field positions as a JSON file, end to end: the real program run on a scratch store.
-#include "tests/support/FileBytes.h"
 #include "documents/Document.h"
 #include "documents/DocumentFile.h"
-#include "positions/FieldPositions.h"
 #include "forms/FormTemplate.h"
-#include "tests/app/RunProgram.h"
-#include "positions/SettingsStore.h"
 #include "forms/Units.h"
+#include "positions/FieldPositions.h"
+#include "positions/SettingsStore.h"
+#include "tests/app/RunProgram.h"
+#include "tests/support/FileBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -110,6 +110,20 @@ private slots:
             QVERIFY(field["top_cm"].isDouble());
         }
         QVERIFY(!QFile::exists(storePath(configHome))); // exporting writes nothing to the store
+    }
+
+    // The forms come in the order of the "Formulario" menu, not the alphabet's, so a person
+    // reading the file finds the telegram first.
+    void exportKeepsTheMenuOrder() {
+        QTemporaryDir configHome, work;
+        const QByteArray text = exportOf(configHome, work);
+        qsizetype previous = -1;
+        for (const char* form : {"telegrama", "ca", "oca", "andreani"}) {
+            const qsizetype at = text.indexOf("\"" + QByteArray(form) + "\": {");
+            QVERIFY2(at > previous, form);
+            previous = at;
+        }
+        QVERIFY(text.endsWith("}\n"));
     }
 
     void exportDefaults_data() {

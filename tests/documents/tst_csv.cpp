@@ -161,6 +161,26 @@ private slots:
         }
     }
 
+    // The same, with each file cut between the second and the third of four pieces: the pieces
+    // before it and after it hold valid UTF-8 (or none at all), the first break is still found
+    // in its line.
+    void encodingCutBetweenLaterPieces_data() { mixedEncodingWarning_data(); }
+    void encodingCutBetweenLaterPieces() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, line);
+        constexpr int kPiece = 64 * 1024;
+        for (int cut = 0; cut <= bytes.size(); ++cut) {
+            const int padding = 2 * kPiece - cut;
+            const csv::Table table =
+                csv::read(QByteArray(padding, '\n') + bytes + QByteArray(kPiece + 1, '\n'));
+            QCOMPARE(table.warnings.size(), line == 0 ? 0 : 1);
+            if (line != 0)
+                QVERIFY2(
+                    table.warnings.first().contains(QStringLiteral("línea %1").arg(line + padding)),
+                    qPrintable(table.warnings.first()));
+        }
+    }
+
     // The merge reads a data file twice, a row at a time: both passes give the same rows.
     void readerPassesTwice() {
         QTemporaryDir folder;

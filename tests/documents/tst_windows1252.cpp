@@ -73,6 +73,29 @@ private slots:
         QFETCH(int, codePoint);
         QCOMPARE(int(cp1252::toUnicode(uchar(byte)).unicode()), codePoint);
     }
+    // Decoding a whole text gives, byte for byte, the characters Windows gives: ASCII and
+    // 0xA0..0xFF as Latin-1, 0x80..0x9F as the code page's own, its five gaps as the control
+    // characters of the same value.
+    void decodeEveryByte() {
+        QByteArray bytes;
+        for (int b = 0; b < 256; ++b)
+            bytes.append(char(b));
+        const QString expectedHigh =
+            QStringLiteral("\u20AC\u0081\u201A\u0192\u201E\u2026\u2020\u2021"
+                           "\u02C6\u2030\u0160\u2039\u0152\u008D\u017D\u008F"
+                           "\u0090\u2018\u2019\u201C\u201D\u2022\u2013\u2014"
+                           "\u02DC\u2122\u0161\u203A\u0153\u009D\u017E\u0178");
+        const QString text = cp1252::decode(bytes);
+        QCOMPARE(text.size(), 256);
+        for (int b = 0; b < 256; ++b) {
+            const int expected = b >= 0x80 && b <= 0x9F ? expectedHigh.at(b - 0x80).unicode() : b;
+            QVERIFY2(text.at(b).unicode() == expected,
+                     qPrintable(QStringLiteral("byte %1 gave U+%2")
+                                    .arg(b, 2, 16, QLatin1Char('0'))
+                                    .arg(int(text.at(b).unicode()), 4, 16, QLatin1Char('0'))));
+        }
+        QCOMPARE(cp1252::decode("A\xF1o \x80 \x93x\x94"), QStringLiteral("Año € “x”"));
+    }
     void substitutes_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("bytes");
