@@ -970,7 +970,7 @@ void TfrmMain::genera(DocumentKind kind, bool conFondo, bool enPdf) {
     TFrameBase* source = panel(kind);
     source->commitTypedInput();
     FormTemplate& form = formTemplate(kind);
-    fillForm(form, source->document(), source->Editor->width(), settingsStore(), conFondo);
+    fillForm(form, source->document(), settingsStore(), conFondo);
     if (!confirmWhatPrints(kind, form, enPdf))
         return;
     if (enPdf)

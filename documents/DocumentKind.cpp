@@ -70,25 +70,28 @@ const QStringList kCartaOrder =
            "Edit9",  "Edit10", "Edit11", "Edit12", "Edit13", "Edit14", "Edit15",
            "Edit16", "Edit17", "Edit18", "Edit19", "Edit20", "Edit21"});
 
+// The printed body is 11 units narrower than the panel's editor: telegram 729 pixels, Correo
+// Argentino 694, OCA 679, Andreani 737. The editor's text area is its width less a 2-pixel frame
+// each side and, on all but Correo Argentino's, a 14-pixel scroll bar.
 const QList<KindInfo>& kindTable() {
     static const QList<KindInfo> table = {
-        {DocumentKind::Telegrama, "Telegrama", "TFrameTelegrama", "Telegrama 23.789", ".frt",
-         "frxRptTelegrama", FileVariant::Positional, telegramFields(),
+        {DocumentKind::Telegrama, "Telegrama", "Telegrama 23.789", ".frt", "frxRptTelegrama",
+         FileVariant::Positional, telegramFields(),
          names({"Edit2", "Edit3", "Edit4", "Edit5", "Edit7", "Edit8", "Edit9", "Edit10", "Edit11",
                 "Edit13", "RzDateTimeEdit1", "Edit6", "Edit12"}),
-         "Arial", 8, QSize(729, 610), true},
-        {DocumentKind::CartaDocumentoCA, "CartaDocumentoCA", "TFrameDocumento",
-         "Carta Documento (C. Argentino)", ".frd", "frxRptCDCA", FileVariant::Named, cartaFields(),
-         kCartaOrder, "Tahoma", 10, QSize(694, 558), false},
-        {DocumentKind::CartaDocumentoOCA, "CartaDocumentoOCA", "TFrameDocumentoOCA",
-         "Documento (OCA)", ".frd", "frxRPTCDOCA", FileVariant::Named, cartaFields(),
+         "Arial", 8, 718, 711},
+        {DocumentKind::CartaDocumentoCA, "CartaDocumentoCA", "Carta Documento (C. Argentino)",
+         ".frd", "frxRptCDCA", FileVariant::Named, cartaFields(), kCartaOrder, "Tahoma", 10, 683,
+         690},
+        {DocumentKind::CartaDocumentoOCA, "CartaDocumentoOCA", "Documento (OCA)", ".frd",
+         "frxRPTCDOCA", FileVariant::Named, cartaFields(),
          names({"Edit2",  "Edit3",  "Edit4",  "Edit5",  "Edit6",  "Edit11", "Edit10",
                 "Edit8",  "Edit7",  "Edit9",  "Edit21", "Edit20", "Edit19", "Edit18",
                 "Edit17", "Edit16", "Edit15", "Edit14", "Edit13", "Edit12"}),
-         "Arial", 8, QSize(679, 627), true},
-        {DocumentKind::CartaDocumentoAndreani, "CartaDocumentoAndreani", "TFrameDocumentoAndreani",
+         "Arial", 8, 668, 661},
+        {DocumentKind::CartaDocumentoAndreani, "CartaDocumentoAndreani",
          "Carta Documento (Andreani)", ".frd", "frxRPTCDAndreani", FileVariant::Named,
-         cartaFields(), kCartaOrder, "Arial", 8, QSize(737, 449), true},
+         cartaFields(), kCartaOrder, "Arial", 8, 726, 719},
     };
     return table;
 }
@@ -118,7 +121,5 @@ std::optional<DocumentKind> kindFromName(const QString& name) {
 }
 
 qreal bodyLayoutWidth(DocumentKind kind) {
-    const KindInfo& info = kindInfo(kind);
-    return info.editorSize.width() - 2 * kEditorFrameWidth -
-           (info.editorScrollBars ? kEditorScrollBarWidth : 0);
+    return kindInfo(kind).bodyLineWidth;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QList>
-#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -29,7 +28,6 @@ enum class FileVariant { Named, Positional };
 struct KindInfo {
     DocumentKind kind;
     QString name;         // "Telegrama", "CartaDocumentoCA", ...
-    QString panelClass;   // "TFrameTelegrama", ...
     QString tabCaption;   // the main window's tab caption
     QString extension;    // ".frt" or ".frd"
     QString templateName; // the printable form's name
@@ -38,8 +36,13 @@ struct KindInfo {
     QStringList fieldOrder;  // file and panel order; each leading field before the one it leads
     QString bodyFontFamily;
     int bodyFontPointSize;
-    QSize editorSize;      // the body editor on the panel, pixels
-    bool editorScrollBars; // vertical and horizontal scroll bars on the body editor
+    // The printed body's width in report units: what the window, the command line, the merge
+    // and the fit check all lay the letter out at, however wide anything is on screen.
+    int bodyWidth;
+    // The width, in pixels, at which the panel's editor lays out the body's lines (its text
+    // area: the editor less its frame and, where it has one, its vertical scroll bar). The word
+    // count counts these lines, in the panel and on the command line alike.
+    int bodyLineWidth;
 
     const FieldInfo* field(const QString& fieldName) const;
     bool hasDate() const { return kind == DocumentKind::Telegrama; }
@@ -49,9 +52,5 @@ const KindInfo& kindInfo(DocumentKind kind);
 QString kindName(DocumentKind kind);
 std::optional<DocumentKind> kindFromName(const QString& name);
 
-// The width, in pixels, at which the panel's body editor lays out its text: the editor's
-// size less its 2-pixel frame on each side and, where it has one, the vertical scroll bar.
-// Panels and the command line count words at this width alike.
+// The kind's bodyLineWidth: the width at which panels and the command line count words alike.
 qreal bodyLayoutWidth(DocumentKind kind);
-inline constexpr int kEditorFrameWidth = 2;
-inline constexpr int kEditorScrollBarWidth = 14; // Qt's Fusion style

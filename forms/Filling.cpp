@@ -58,8 +58,7 @@ QString fechaImpresa(QDate date) {
     return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
-void fillTemplate(FormTemplate& form, const Document& document, int editorWidth,
-                  const QByteArray* bodyRtf) {
+void fillTemplate(FormTemplate& form, const Document& document, const QByteArray* bodyRtf) {
     const bool telegram = document.kind() == DocumentKind::Telegrama;
     const FillRow* begin = telegram ? std::begin(kTelegramRows) : std::begin(kCartaRows);
     const FillRow* end = telegram ? std::end(kTelegramRows) : std::end(kCartaRows);
@@ -69,7 +68,8 @@ void fillTemplate(FormTemplate& form, const Document& document, int editorWidth,
         memo.text = field == kDateFieldName ? fechaImpresa(document.date()) : document.text(field);
     }
     // The body's lines break anew at the printed width.
-    form.setRichText(bodyRtf ? *bodyRtf : rtf::write(*document.body()), editorWidth - 11);
+    form.setRichText(bodyRtf ? *bodyRtf : rtf::write(*document.body()),
+                     document.kindInfo().bodyWidth);
 }
 
 } // namespace Filling

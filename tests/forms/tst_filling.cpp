@@ -89,11 +89,11 @@ private slots:
         Document document(kind);
         fill(document);
         FormTemplate form = FormTemplate::forKind(kind);
-        Filling::fillTemplate(form, document, kindInfo(kind).editorSize.width());
+        Filling::fillTemplate(form, document);
         QCOMPARE(form.find(memo)->text, text);
     }
 
-    // The body keeps its text at the editor's width less 11 units.
+    // The body keeps its text at the kind's printed width: the editor's less 11 units.
     void bodyGoesToTheRichTextAtTheEditorsWidth_data() {
         QTest::addColumn<DocumentKind>("kind");
         QTest::addColumn<double>("width");
@@ -109,7 +109,7 @@ private slots:
         fill(document);
         FormTemplate form = FormTemplate::forKind(kind);
         const FormObject before = *form.find(u"RTFCarta");
-        Filling::fillTemplate(form, document, kindInfo(kind).editorSize.width());
+        Filling::fillTemplate(form, document);
         const FormObject* body = form.find(u"RTFCarta");
         QCOMPARE(body->Width, width);
         QCOMPARE(body->Left, before.Left);
@@ -139,9 +139,9 @@ private slots:
         Document document(DocumentKind::CartaDocumentoCA);
         document.setText("Edit2", "Primero");
         FormTemplate form = FormTemplate::forKind(DocumentKind::CartaDocumentoCA);
-        Filling::fillTemplate(form, document, 694);
+        Filling::fillTemplate(form, document);
         document.setText("Edit2", "");
-        Filling::fillTemplate(form, document, 694);
+        Filling::fillTemplate(form, document);
         QCOMPARE(form.find(u"RemitenteT")->text, QString());
         QCOMPARE(form.find(u"RemitenteB")->text, QString());
     }
@@ -153,7 +153,7 @@ private slots:
         Document document(DocumentKind::Telegrama);
         fill(document);
         try {
-            Filling::fillTemplate(form, document, 729);
+            Filling::fillTemplate(form, document);
             QFAIL("a missing memo must stop the fill");
         } catch (const AppError& e) {
             QCOMPARE(e.message(), QString("No hallado DestRamo en frxRptTelegrama"));
