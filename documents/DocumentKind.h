@@ -32,7 +32,8 @@ struct FieldInfo {
     QString memo;  // the data memo of the kind's printable form that prints it
     QString words; // what the user reads for it after its side: "Domicilio", "Cód postal"
     // Headers of a data file that name the field besides its hint and caption (compared
-    // without case, accents or punctuation): "Razón social" for the recipient's name.
+    // without case, accents or punctuation): "Razón social" for the recipient's name; of a
+    // postal code's spellings ("CP", "Código postal"), the first is the one the others read as.
     QStringList headers;
 };
 
