@@ -6,10 +6,10 @@
 #include "forms/FormTemplate.h"
 #include "documents/Rtf.h"
 
-void fillForm(FormTemplate& form, const Document& document, int editorWidth,
-              const SettingsStore& store, bool conFondo, const QByteArray* bodyRtf) {
+void fillForm(FormTemplate& form, const Document& document, const SettingsStore& store,
+              bool conFondo, const QByteArray* bodyRtf) {
     FieldPositions::AplicaMargenes(form, store);
-    Filling::fillTemplate(form, document, editorWidth, bodyRtf);
+    Filling::fillTemplate(form, document, bodyRtf);
     form.MuestraFondo(conFondo);
 }
 
@@ -25,8 +25,7 @@ MergedRow MergeFiller::row(const csv::Row& data) const {
     MergedRow merged{FormTemplate::forKind(m_letter.kind()), QString(), QString(), QStringList()};
     const std::unique_ptr<Document> filled = merge::fill(
         m_letter, m_header, data, m_columns, merged.warnings, !m_sharedBody.has_value());
-    fillForm(merged.form, *filled, kindInfo(m_letter.kind()).editorSize.width(), m_store,
-             m_conFondo, m_sharedBody ? &*m_sharedBody : nullptr);
+    fillForm(merged.form, *filled, m_store, m_conFondo, m_sharedBody ? &*m_sharedBody : nullptr);
     merged.recipient = merge::recipientOf(*filled);
     merged.problem = merge::rowProblem(data, *filled, m_columns);
     return merged;

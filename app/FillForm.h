@@ -14,8 +14,8 @@ class SettingsStore;
 // data and body written into it, and its drawing shown ("con fondo") or hidden ("sin
 // fondo"). Runs without windows, so the command line uses it as the window does.
 // `bodyRtf`, when given, is the document's body already written as RTF.
-void fillForm(FormTemplate& form, const Document& document, int editorWidth,
-              const SettingsStore& store, bool conFondo, const QByteArray* bodyRtf = nullptr);
+void fillForm(FormTemplate& form, const Document& document, const SettingsStore& store,
+              bool conFondo, const QByteArray* bodyRtf = nullptr);
 
 // One row of a merge, ready for output: the form of a copy of the letter filled from the row,
 // the recipient it names (for the row's file name), why the row makes no letter (see
@@ -26,9 +26,9 @@ struct MergedRow {
     QString problem;
     QStringList warnings;
 };
-// The rows of a data file merged into a letter, each made ready as fillForm does at the width
-// of the letter's editor. The window's merge and the command line's both fill their rows here.
-// A body without placeholders is the same for every row: it is written once.
+// The rows of a data file merged into a letter, each made ready as fillForm does. The window's
+// merge and the command line's both fill their rows here. A body without placeholders is the same
+// for every row: it is written once.
 class MergeFiller {
 public:
     MergeFiller(const Document& letter, const QStringList& header,

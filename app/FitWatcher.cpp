@@ -21,7 +21,7 @@ FitWatcher::FitWatcher(TFrameBase& panel, DocumentKind kind)
 QList<FitCheck::Loss> FitWatcher::checkNow() {
     m_timer.stop();
     FormTemplate form = FormTemplate::forKind(m_kind);
-    Filling::fillTemplate(form, m_panel.document(), m_panel.Editor->width());
+    Filling::fillTemplate(form, m_panel.document());
     const QList<FitCheck::Loss> losses = m_checker.check(form);
 
     QString body = QStringLiteral("Entra en el formulario");

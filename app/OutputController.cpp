@@ -33,7 +33,7 @@ OutputController::~OutputController() = default;
 void OutputController::fill(FormTemplate& form, TFrameBase& panel, const SettingsStore& store,
                             bool conFondo) {
     panel.commitTypedInput();
-    fillForm(form, panel.document(), panel.Editor->width(), store, conFondo);
+    fillForm(form, panel.document(), store, conFondo);
 }
 
 bool OutputController::confirmWhatPrints(const TFrameBase& panel, const FormTemplate& form,

@@ -55,6 +55,7 @@ struct ToolbarItemPlacement {
 
 struct PanelLayout {
     DocumentKind kind;
+    QString panelClass; // the panel's object name: "TFrameTelegrama", "TFrameDocumento", ...
     QSize designSize;
     FontInfo panelFont;
     FontInfo fieldFont;           // fields without their own font
@@ -69,6 +70,9 @@ struct PanelLayout {
     QString rightHint;
     QString initialWordCount; // LblPal's caption before the first change
     QColor initialWordColour;
+    // Vertical and horizontal scroll bars on the body editor; without them the editor's text
+    // area is wider by the scroll bar's width.
+    bool editorScrollBars;
 
     const ControlPlacement* control(const QString& name) const;
 };
@@ -81,3 +85,9 @@ inline constexpr int kToolbarHeight = 29;
 inline constexpr QSize kFontNameSize{175, 25};
 inline constexpr QSize kFontSizeBoxSize{42, 26};
 inline constexpr int kWordLabelHeight = 25;
+
+// The body editor's sunken frame on each side, and the vertical scroll bar's width in Qt's
+// Fusion style: together with the editor's rectangle they make the text area whose width is the
+// kind's body line width (bodyLayoutWidth), at which the editor wraps the body.
+inline constexpr int kEditorFrameWidth = 2;
+inline constexpr int kEditorScrollBarWidth = 14;

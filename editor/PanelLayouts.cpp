@@ -115,6 +115,7 @@ PanelLayout correoArgentino() {
     const FontInfo name = font("Tahoma", 13, true);
     return {
         DocumentKind::CartaDocumentoCA,
+        "TFrameDocumento",
         QSize(863, 831),
         font("Tahoma", 13),
         font("Tahoma", 12),
@@ -140,6 +141,7 @@ PanelLayout correoArgentino() {
         "Alineado a la derecha",
         "--",
         kLightRed,
+        false,
     };
 }
 
@@ -151,6 +153,7 @@ PanelLayout oca() {
                    t11 = font("Tahoma", 11);
     return {
         DocumentKind::CartaDocumentoOCA,
+        "TFrameDocumentoOCA",
         QSize(863, 1400),
         font("Tahoma", 13),
         font("Tahoma", 12),
@@ -204,6 +207,7 @@ PanelLayout oca() {
         "Alineación a la derecha",
         "--",
         kDarkTeal,
+        true,
     };
 }
 
@@ -211,6 +215,7 @@ PanelLayout andreani() {
     const FontInfo narrow13 = font("Arial Narrow", 13);
     return {
         DocumentKind::CartaDocumentoAndreani,
+        "TFrameDocumentoAndreani",
         QSize(863, 1120),
         font("Tahoma", 13),
         font("Tahoma", 12),
@@ -246,6 +251,7 @@ PanelLayout andreani() {
         "Alineación a la derecha",
         "--",
         kLightRed,
+        true,
     };
 }
 
@@ -254,6 +260,7 @@ PanelLayout telegrama() {
     const FontInfo heading = font("Tahoma", 13, true);
     return {
         DocumentKind::Telegrama,
+        "TFrameTelegrama",
         QSize(878, 400),
         font("Tahoma", 13),
         font("Tahoma", 13),
@@ -294,6 +301,7 @@ PanelLayout telegrama() {
         "Alineación a la derecha",
         "-----",
         kLightRed,
+        true,
     };
 }
 

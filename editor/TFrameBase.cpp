@@ -82,7 +82,7 @@ int alignmentTag(Qt::Alignment alignment) {
 
 TFrameBase::TFrameBase(DocumentKind kind, QWidget* parent)
     : QScrollArea(parent), m_document(new Document(kind, this)), m_layout(panelLayout(kind)) {
-    setObjectName(kindInfo(kind).panelClass);
+    setObjectName(m_layout.panelClass);
     setFrameShape(QFrame::NoFrame);
     // A click on the panel's free space or on a button that takes no focus leaves the keyboard
     // where it was; the panel itself is never a place to type.
@@ -304,7 +304,11 @@ void TFrameBase::createEditor() {
     Editor->setFrameShape(QFrame::Panel);
     Editor->setFrameShadow(QFrame::Sunken);
     Editor->setLineWidth(kEditorFrameWidth);
-    if (m_document->kindInfo().editorScrollBars) {
+    // The body wraps at the kind's line width, the width the command line counts words at,
+    // whatever the style makes of the frame and the scroll bar.
+    Editor->setLineWrapMode(QTextEdit::FixedPixelWidth);
+    Editor->setLineWrapColumnOrWidth(int(bodyLayoutWidth(m_document->kind())));
+    if (m_layout.editorScrollBars) {
         Editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         Editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     } else {

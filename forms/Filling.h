@@ -12,7 +12,7 @@ class FormTemplate;
 struct FormObject;
 
 // Copying one document into its kind's printable form: every data memo from its field, in
-// a fixed order, and the letter body as RTF at the editor's width less 11 units.
+// a fixed order, and the letter body as RTF at the kind's printed body width.
 namespace Filling {
 
 // The memo named `name` (found without regard to case, the first in list order), or an
@@ -30,7 +30,7 @@ QString fieldOfMemo(DocumentKind kind, QStringView memo);
 // lacks, leaving the memos written before it. `bodyRtf`, when given, is the document's body
 // already written as RTF (a merge writes a body shared by every row once); an empty one leaves
 // the body unwritten, for a fit check that reads the document's body itself.
-void fillTemplate(FormTemplate& form, const Document& document, int editorWidth,
+void fillTemplate(FormTemplate& form, const Document& document,
                   const QByteArray* bodyRtf = nullptr);
 
 } // namespace Filling

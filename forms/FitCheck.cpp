@@ -1,25 +1,12 @@
 #include "forms/FitCheck.h"
 
+#include "documents/DocumentKind.h"
+
 #include <QLocale>
 
 namespace FitCheck {
 
 namespace {
-
-// The parts of a data memo's name and what they stand for, tried in order.
-struct NamePart {
-    const char* part;
-    const char* words;
-};
-const NamePart kOwners[] = {{"Rem", "Remitente"}, {"Dest", "Destinatario"}};
-const NamePart kFields[] = {
-    {"itente", "nombre"},        {"inatario", "nombre"},
-    {"Nombre", "nombre"},        {"Ramo", "actividad"},
-    {"Domicilio", "domicilio"},  {"CodPostal", "código postal"},
-    {"Codigo", "código postal"}, {"Localidad", "localidad"},
-    {"Provincia", "provincia"},  {"DNI", "DNI"},
-    {"Fecha", "fecha"},
-};
 
 // "1 palabra", "12.345 palabras": a figure as Spanish writes it, with its noun.
 QString counted(int n, const QString& one, const QString& many) {
@@ -108,21 +95,17 @@ QList<Loss> Checker::check(const FormTemplate& form, const QTextDocument* body) 
 QString labelOf(const QString& object) {
     if (object == QLatin1String("RTFCarta"))
         return QStringLiteral("Texto de la carta");
-    QString owner, field;
-    for (const NamePart& o : kOwners)
-        if (object.startsWith(QLatin1String(o.part)))
-            owner = QString::fromUtf8(o.words);
-    for (const NamePart& f : kFields)
-        if (object.contains(QLatin1String(f.part))) {
-            field = QString::fromUtf8(f.words);
-            break;
+    // A memo's name means the same field on every form that has it.
+    for (const DocumentKind kind : kAllKinds) {
+        const KindInfo& info = kindInfo(kind);
+        if (const FieldInfo* field = info.fieldOfMemo(object)) {
+            QString label = sideWord(field->side) + QStringLiteral(", ") + itemWords(field->item);
+            if (info.leaderOf(field->name))
+                label += QStringLiteral(" (copia inferior)");
+            return label;
         }
-    if (owner.isEmpty() || field.isEmpty())
-        return object;
-    QString label = owner + QStringLiteral(", ") + field;
-    if (object.endsWith(QLatin1Char('B')) && object != QLatin1String("RemDNI"))
-        label += QStringLiteral(" (copia inferior)");
-    return label;
+    }
+    return object;
 }
 
 QString bodyExcess(const LostText& lost) {

@@ -3,7 +3,6 @@
 #include "forms/Filling.h"
 #include "forms/FitCheck.h"
 #include "forms/FormTemplate.h"
-#include "documents/merge/Merge.h"
 #include "forms/TextBoxes.h"
 
 #include <QFontMetricsF>
@@ -17,7 +16,7 @@ constexpr int kSmallHeightUnits = 9;
 // What a data field's box is labelled with: the caption the form's panel gives the field and
 // the field's short name, "Remitente · Domicilio (RemDomicilioT)".
 QString boxLabel(DocumentKind kind, const QString& name) {
-    QString caption = merge::fieldLabel(kind, Filling::fieldOfMemo(kind, name));
+    QString caption = fieldCaption(kind, Filling::fieldOfMemo(kind, name));
     if (caption.isEmpty())
         caption = FitCheck::labelOf(name);
     if (caption.isEmpty() || caption == name)

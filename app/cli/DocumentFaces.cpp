@@ -38,8 +38,7 @@ template <typename Use> void forEachFilledForm(const Invocation& invocation, Use
         {
             Document document(kind);
             DocumentFile::LoadFromFile(document, paths.at(i));
-            fillForm(form, document, kindInfo(kind).editorSize.width(), store,
-                     invocation.isSet("con-fondo"));
+            fillForm(form, document, store, invocation.isSet("con-fondo"));
         }
         use(i, form);
     }
@@ -105,7 +104,7 @@ int runInspect(const Invocation& invocation) {
         FormTemplate form = FormTemplate::forKind(*invocation.form());
         // The body is judged from the document itself: only the part that shows is laid out.
         const QByteArray unwritten;
-        Filling::fillTemplate(form, doc, kindInfo(doc.kind()).editorSize.width(), &unwritten);
+        Filling::fillTemplate(form, doc, &unwritten);
         fit = FitCheck::check(form, *doc.body());
     }
     writeDocumentJson(doc, stdout, fit);

@@ -26,36 +26,21 @@ QString comparable(const QString& text) {
     return out.simplified().toCaseFolded();
 }
 
-// Who a field belongs to on the form.
-enum class Party { Sender, Recipient };
-
-// The recipient's fields of a kind (a carta's lower copies included), and among them the
-// name, the address and the locality a letter cannot go without. Every other field is the
-// sender's.
-struct RecipientFields {
-    QStringList all;
-    QString name;
-    QString address;
-    QString locality;
-};
-
-const RecipientFields& recipientFields(DocumentKind kind) {
-    static const RecipientFields telegram{
-        {"Edit2", "Edit4", "Edit7", "Edit13", "Edit9", "Edit10"}, "Edit2", "Edit7", "Edit9"};
-    static const RecipientFields carta{{"Edit11", "Edit10", "Edit9", "Edit8", "Edit7", "Edit21",
-                                        "Edit20", "Edit19", "Edit18", "Edit17"},
-                                       "Edit11",
-                                       "Edit10",
-                                       "Edit8"};
-    return kind == DocumentKind::Telegrama ? telegram : carta;
-}
+using Party = FieldSide;
 
 bool isRecipientField(DocumentKind kind, const QString& field) {
-    return recipientFields(kind).all.contains(field);
+    const FieldInfo* info = kindInfo(kind).field(field);
+    return info && info->side == FieldSide::Recipient;
 }
 
 Party partyOf(DocumentKind kind, const QString& field) {
     return isRecipientField(kind, field) ? Party::Recipient : Party::Sender;
+}
+
+// The recipient's field holding `item` (a name, an address, a locality), or an empty name.
+QString recipientField(DocumentKind kind, FieldItem item) {
+    const FieldInfo* field = kindInfo(kind).field(FieldSide::Recipient, item);
+    return field ? field->name : QString();
 }
 
 // The column that fills `field`, or -1.
@@ -68,47 +53,38 @@ qsizetype columnFor(const QList<ColumnMatch>& columns, const QString& field) {
 
 // The upper field a lower copy follows, or the field itself.
 QString upperOf(DocumentKind kind, const QString& field) {
-    for (const FieldInfo& info : kindInfo(kind).fields)
-        if (info.leads == field)
-            return info.name;
-    return field;
+    const FieldInfo* leader = kindInfo(kind).leaderOf(field);
+    return leader ? leader->name : field;
 }
 
 QString nameField(DocumentKind kind, Party party) {
-    if (party == Party::Recipient)
-        return recipientFields(kind).name;
-    return kind == DocumentKind::Telegrama ? QStringLiteral("Edit3") : QStringLiteral("Edit2");
+    return kindInfo(kind).field(party, FieldItem::Name)->name;
 }
 
 // One spelling for the ways a header may write a postal code.
-QString canonical(const QString& key) {
-    static const QStringList postalCodes{"codigo postal", "cod postal", "cp",
-                                         "c p",           "cpa",        "cod post"};
-    return postalCodes.contains(key) ? QStringLiteral("cod postal") : key;
+QString canonical(DocumentKind kind, const QString& key) {
+    const FieldInfo* postalCode = kindInfo(kind).field(FieldSide::Recipient, FieldItem::PostalCode);
+    for (const QString& spelling : postalCode->headers)
+        if (comparable(spelling) == key)
+            return comparable(postalCode->headers.first());
+    return key;
 }
 
 // The field of `party` whose hint or caption `rest` repeats (or begins), not yet taken; a
 // header naming no party may also take a field only the sender has (the telegram's DNI).
 QString fieldFor(DocumentKind kind, Party party, const QString& rest, bool named,
                  const QStringList& taken) {
-    static const QStringList recipientNames{"",
-                                            "nombre",
-                                            "destinatario",
-                                            "razon social",
-                                            "apellido y nombre",
-                                            "apellido y nombre o razon social",
-                                            "empresa",
-                                            "empleador"};
-    static const QStringList senderNames{"", "nombre", "apellido y nombre"};
-    if ((party == Party::Recipient ? recipientNames : senderNames).contains(rest) &&
-        (named || party == Party::Recipient)) {
-        const QString field = nameField(kind, party);
-        return taken.contains(field) ? QString() : field;
-    }
+    // The name's own words (none, after the party's word), or another header that names it.
+    const FieldInfo* name = kindInfo(kind).field(party, FieldItem::Name);
+    bool namesIt = rest.isEmpty();
+    for (const QString& header : name->headers)
+        namesIt = namesIt || comparable(header) == rest;
+    if (namesIt && (named || party == Party::Recipient))
+        return taken.contains(name->name) ? QString() : name->name;
     const KindInfo& info = kindInfo(kind);
     const auto says = [&](const FieldInfo& field) {
         for (const QString& text : {field.hint, field.caption}) {
-            const QString words = canonical(comparable(text));
+            const QString words = canonical(kind, comparable(text));
             if (!words.isEmpty() && (words == rest || words.startsWith(rest + QLatin1Char(' '))))
                 return true;
         }
@@ -196,7 +172,7 @@ QList<ColumnMatch> matchColumns(DocumentKind kind, const QStringList& header) {
                            w == QLatin1String("del") || w == QLatin1String("de") ||
                            w == QLatin1String("el");
                 });
-            const QString rest = canonical(words.join(QLatin1Char(' ')));
+            const QString rest = canonical(kind, words.join(QLatin1Char(' ')));
             match.field = fieldFor(kind, party, rest, named, taken);
         }
         if (!match.field.isEmpty())
@@ -207,24 +183,7 @@ QList<ColumnMatch> matchColumns(DocumentKind kind, const QStringList& header) {
 }
 
 QString fieldLabel(DocumentKind kind, const QString& field) {
-    const FieldInfo* info = kindInfo(kind).field(field);
-    if (!info)
-        return QString();
-    const QString upper = upperOf(kind, field);
-    const FieldInfo* shown = kindInfo(kind).field(upper);
-    QString what = shown->caption.isEmpty() ? shown->hint : shown->caption;
-    // The name fields' hints are the party's own word: the label says "nombre".
-    if (comparable(what) == QLatin1String("remitente") ||
-        comparable(what) == QLatin1String("destinatario"))
-        what = QStringLiteral("nombre");
-    if (!what.isEmpty())
-        what[0] = what[0].toUpper();
-    QString label = (partyOf(kind, upper) == Party::Sender ? QStringLiteral("Remitente")
-                                                           : QStringLiteral("Destinatario")) +
-                    QStringLiteral(" · ") + what;
-    if (upper != field)
-        label += QStringLiteral(" (copia inferior)");
-    return label;
+    return fieldCaption(kind, field);
 }
 
 std::unique_ptr<Document> fill(const Document& letter, const QStringList& header,
@@ -260,9 +219,10 @@ std::unique_ptr<Document> fill(const Document& letter, const QStringList& header
 
 QStringList unfilledFields(DocumentKind kind, const QList<ColumnMatch>& columns) {
     QStringList unfilled;
-    for (const QString& field : recipientFields(kind).all)
-        if (upperOf(kind, field) == field && columnFor(columns, field) < 0)
-            unfilled << field;
+    for (const FieldInfo& field : kindInfo(kind).fields)
+        if (field.side == FieldSide::Recipient && upperOf(kind, field.name) == field.name &&
+            columnFor(columns, field.name) < 0)
+            unfilled << field.name;
     return unfilled;
 }
 
@@ -291,7 +251,7 @@ QString namesItsRecipient(const Document& letter, const QList<ColumnMatch>& colu
     const QLatin1Char space(' ');
     if (!(space + comparable(body) + space).contains(space + name + space))
         return QString();
-    const qsizetype column = columnFor(columns, recipientFields(letter.kind()).name);
+    const qsizetype column = columnFor(columns, nameField(letter.kind(), Party::Recipient));
     const QString instead =
         column < 0 ? QStringLiteral("{{…}} con el encabezado de la columna del destinatario")
                    : QStringLiteral("{{%1}}").arg(columns.at(column).header);
@@ -309,20 +269,21 @@ QString rowProblem(const csv::Row& row, const Document& filled, const QList<Colu
                                    [](const QString& value) { return value.trimmed().isEmpty(); });
     if (blank)
         return QStringLiteral("fila vacía");
-    const RecipientFields& recipient = recipientFields(filled.kind());
+    const DocumentKind kind = filled.kind();
     QStringList missing;
-    if (filled.text(recipient.name).trimmed().isEmpty())
+    if (filled.text(nameField(kind, Party::Recipient)).trimmed().isEmpty())
         missing << QStringLiteral("sin destinatario");
     // An address or a locality the row leaves blank, where a column gives them to the others.
-    for (const auto& [field, what] : {std::pair{recipient.address, "sin domicilio"},
-                                      std::pair{recipient.locality, "sin localidad"}})
+    for (const auto& [field, what] :
+         {std::pair{recipientField(kind, FieldItem::Address), "sin domicilio"},
+          std::pair{recipientField(kind, FieldItem::Locality), "sin localidad"}})
         if (columnFor(columns, field) >= 0 && filled.text(field).trimmed().isEmpty())
             missing << QString::fromUtf8(what);
     return missing.join(QStringLiteral(", "));
 }
 
 QString recipientOf(const Document& letter) {
-    return letter.text(recipientFields(letter.kind()).name);
+    return letter.text(nameField(letter.kind(), Party::Recipient));
 }
 
 QString fileNameFor(int rowNumber, int rowCount, const QString& recipient, const QString& suffix) {

@@ -1,6 +1,9 @@
 // PDF export from the window: the options dialog, the save dialog, the progress indication and
 // the file read back with poppler.
 #include "app/PdfOptionsDialog.h"
+#include "documents/DocumentFile.h"
+#include "editor/BodyEditor.h"
+#include "tests/app/RunProgram.h"
 #include "app/ShellOpen.h"
 #include "documents/Fonts.h"
 #include "editor/DocumentoFrame.h"
@@ -13,6 +16,7 @@
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSet>
 #include <poppler-qt6.h>
 
 namespace {
@@ -43,6 +47,33 @@ std::function<void(QDialog&)> answerOptions(const char* button,
                           Qt::LeftButton);
         QVERIFY(!dialog.isVisible());
     };
+}
+
+// The words of the page, each with where it stands, to a tenth of a point: two pages whose
+// lines break alike give the same list.
+QStringList placedWords(const QString& path) {
+    std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(path);
+    if (!pdf || pdf->numPages() != 1)
+        return {QStringLiteral("<not a one-page PDF>")};
+    QStringList words;
+    for (const std::unique_ptr<Poppler::TextBox>& box : pdf->page(0)->textList())
+        words << QStringLiteral("%1@%2,%3")
+                     .arg(box->text())
+                     .arg(box->boundingBox().left(), 0, 'f', 1)
+                     .arg(box->boundingBox().top(), 0, 'f', 1);
+    return words;
+}
+
+// How many lines the words of `text` stand on.
+int linesOf(const QStringList& placed, const QString& text) {
+    QSet<QString> tops;
+    const QStringList words = text.split(' ');
+    for (const QString& word : placed) {
+        const qsizetype at = word.lastIndexOf('@');
+        if (words.contains(word.left(at)))
+            tops.insert(word.mid(word.indexOf(',', at) + 1));
+    }
+    return int(tops.size());
 }
 
 void retype(QLineEdit* field, const QString& text) {
@@ -201,6 +232,65 @@ private slots:
         QCOMPARE(information, told.isEmpty()
                                   ? QStringList()
                                   : QStringList{"information|Exportar|" + told.arg(file)});
+    }
+
+    // The body prints at the form's own width, however wide the window and its editor stand on
+    // screen: the page exported from a wide window, a narrow one and the command line break the
+    // body's lines alike.
+    void bodyPrintsAtTheFormsWidth_data() {
+        QTest::addColumn<DocumentKind>("kind");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("form");
+        QTest::newRow("telegram") << DocumentKind::Telegrama << "ActTelegrama"
+                                  << "telegrama";
+        QTest::newRow("Correo Argentino") << DocumentKind::CartaDocumentoCA << "ActCartaDocumento"
+                                          << "ca";
+        QTest::newRow("OCA") << DocumentKind::CartaDocumentoOCA << "ActOCACartaDoc"
+                             << "oca";
+        QTest::newRow("Andreani") << DocumentKind::CartaDocumentoAndreani << "ActAndreaniCartaDoc"
+                                  << "andreani";
+    }
+    void bodyPrintsAtTheFormsWidth() {
+        QFETCH(DocumentKind, kind);
+        QFETCH(QString, command);
+        QFETCH(QString, form);
+        const QString body =
+            "Ante su negativa de tareas y la falta de pago de los haberes del mes de octubre "
+            "intimo a usted para que en el plazo de dos dias habiles aclare mi situacion laboral "
+            "bajo apercibimiento de considerarme despedido por su exclusiva culpa y reclamar las "
+            "indemnizaciones que la ley establece en cada caso";
+        QTemporaryDir dir;
+        Program program;
+        program.start();
+        program.run(qPrintable(command));
+        TFrameBase* panel = program.main->panel(kind);
+        panel->Editor->setFocus();
+        QTest::keyClicks(panel->Editor, body);
+        program.prompter.onModal = answerOptions("acceptButton");
+        const auto exported = [&](const QString& name) {
+            program.prompter.fileToGive = dir.filePath(name);
+            program.run("ActExportPDF");
+            return placedWords(dir.filePath(name));
+        };
+        const QStringList page = exported("antes.pdf");
+        QVERIFY2(linesOf(page, body) >= 3, qPrintable(page.join(' ')));
+
+        const QSize editor = panel->Editor->size();
+        program.main->resize(program.main->width() + 400, program.main->height() + 200);
+        panel->Editor->resize(editor.width() + 250, editor.height());
+        QCOMPARE(exported("ancha.pdf"), page);
+        program.main->resize(500, 400);
+        panel->Editor->resize(editor.width() - 300, editor.height());
+        QCOMPARE(exported("angosta.pdf"), page);
+
+        // The command line prints the saved letter's body line for line as the window does.
+        const QString letter = dir.filePath("carta" + kindInfo(kind).extension);
+        DocumentFile::SaveToFile(panel->document(), letter);
+        const Run run =
+            runProgram({"--export-pdf", dir.filePath("consola.pdf"), "--form", form, letter},
+                       dir.filePath("config"));
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        QCOMPARE(placedWords(dir.filePath("consola.pdf")), page);
     }
 
     // A progress window is up while the file is written, and gone afterwards.

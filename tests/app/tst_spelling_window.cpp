@@ -32,7 +32,7 @@ QStringList marksIn(const TFrameBase& panel) {
 QImage pageSinFondo(Program& program) {
     TFrameBase* panel = program.main->FrameDocumento1;
     FormTemplate& form = program.main->formTemplate(DocumentKind::CartaDocumentoCA);
-    fillForm(form, panel->document(), panel->Editor->width(), program.main->settingsStore(), false);
+    fillForm(form, panel->document(), program.main->settingsStore(), false);
     return FormRenderer::renderImage(form, 100);
 }
 

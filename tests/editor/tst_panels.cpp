@@ -287,9 +287,9 @@ private slots:
             QCOMPARE(describe(widget->font()), font);
         // The scroll range covers the control.
         QVERIFY(panel->Surface->rect().contains(rect));
-        // The command line counts the words of a body as wide as this editor.
+        // The body prints 11 units narrower than this editor.
         if (control == "Editor")
-            QCOMPARE(kindInfo(kind).editorSize, rect.size());
+            QCOMPARE(kindInfo(kind).bodyWidth, rect.width() - 11);
     }
 
     // Every item of each toolbar, left to right: its left edge from the toolbar's left edge

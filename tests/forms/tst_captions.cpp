@@ -76,7 +76,7 @@ FormTemplate filledConFondo(DocumentKind kind) {
     }
     QTextCursor(document.body()).insertText(QStringLiteral("Intimo a usted."));
     FormTemplate form = FormTemplate::forKind(kind);
-    Filling::fillTemplate(form, document, kindInfo(kind).editorSize.width());
+    Filling::fillTemplate(form, document);
     form.MuestraFondo(true);
     return form;
 }

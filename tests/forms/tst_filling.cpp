@@ -3,6 +3,7 @@
 #include "documents/AppError.h"
 #include "documents/Document.h"
 #include "forms/Filling.h"
+#include "forms/FitCheck.h"
 #include "forms/FormTemplate.h"
 #include "documents/Rtf.h"
 #include "forms/TestPage.h"
@@ -89,11 +90,11 @@ private slots:
         Document document(kind);
         fill(document);
         FormTemplate form = FormTemplate::forKind(kind);
-        Filling::fillTemplate(form, document, kindInfo(kind).editorSize.width());
+        Filling::fillTemplate(form, document);
         QCOMPARE(form.find(memo)->text, text);
     }
 
-    // The body keeps its text at the editor's width less 11 units.
+    // The body keeps its text at the kind's printed width: the editor's less 11 units.
     void bodyGoesToTheRichTextAtTheEditorsWidth_data() {
         QTest::addColumn<DocumentKind>("kind");
         QTest::addColumn<double>("width");
@@ -109,7 +110,7 @@ private slots:
         fill(document);
         FormTemplate form = FormTemplate::forKind(kind);
         const FormObject before = *form.find(u"RTFCarta");
-        Filling::fillTemplate(form, document, kindInfo(kind).editorSize.width());
+        Filling::fillTemplate(form, document);
         const FormObject* body = form.find(u"RTFCarta");
         QCOMPARE(body->Width, width);
         QCOMPARE(body->Left, before.Left);
@@ -139,11 +140,115 @@ private slots:
         Document document(DocumentKind::CartaDocumentoCA);
         document.setText("Edit2", "Primero");
         FormTemplate form = FormTemplate::forKind(DocumentKind::CartaDocumentoCA);
-        Filling::fillTemplate(form, document, 694);
+        Filling::fillTemplate(form, document);
         document.setText("Edit2", "");
-        Filling::fillTemplate(form, document, 694);
+        Filling::fillTemplate(form, document);
         QCOMPARE(form.find(u"RemitenteT")->text, QString());
         QCOMPARE(form.find(u"RemitenteB")->text, QString());
+    }
+
+    // Each field's facts as the user and the form meet them: the memo of the form that prints
+    // it (typed from the forms' fill tables; the telegram's form spells the DNI's "REmDNI"), the
+    // caption the panel's words give it and the words a fit report names it by.
+    void everyFieldHasItsFacts_data() {
+        QTest::addColumn<DocumentKind>("kind");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("memo");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("fitLabel");
+        const char* telegram[][4] = {
+            {"Edit2", "DestNombre", "Destinatario · Apellido y nombre o razón social",
+             "Destinatario, nombre"},
+            {"Edit4", "DestRamo", "Destinatario · Ramo o actividad principal",
+             "Destinatario, actividad"},
+            {"Edit7", "DestDomicilio", "Destinatario · Domicilio laboral",
+             "Destinatario, domicilio"},
+            {"Edit13", "DestCodPostal", "Destinatario · Cód. postal",
+             "Destinatario, código postal"},
+            {"Edit9", "DestLocalidad", "Destinatario · Localidad", "Destinatario, localidad"},
+            {"Edit10", "DestProvincia", "Destinatario · Provincia", "Destinatario, provincia"},
+            {"Edit3", "RemNombre", "Remitente · Apellido y nombre", "Remitente, nombre"},
+            {"Edit5", "REmDNI", "Remitente · DNI", "Remitente, DNI"},
+            {"RzDateTimeEdit1", "RemFecha", "Remitente · Fecha", "Remitente, fecha"},
+            {"Edit8", "RemDomicilio", "Remitente · Domicilio real", "Remitente, domicilio"},
+            {"Edit6", "RemCodPostal", "Remitente · Cód. postal", "Remitente, código postal"},
+            {"Edit11", "RemLocalidad", "Remitente · Localidad", "Remitente, localidad"},
+            {"Edit12", "RemProvincia", "Remitente · Provincia", "Remitente, provincia"},
+        };
+        for (const auto& row : telegram)
+            QTest::addRow("Telegrama %s", row[0])
+                << DocumentKind::Telegrama << row[0] << row[1] << row[2] << row[3];
+        // The upper copy; each lower one prints in the memo ending in "B" and says so.
+        const char* carta[][5] = {
+            {"Edit2", "Edit16", "Remitente", "Remitente · Nombre", "Remitente, nombre"},
+            {"Edit3", "Edit15", "RemDomicilio", "Remitente · Domicilio", "Remitente, domicilio"},
+            {"Edit4", "Edit14", "RemCodigo", "Remitente · Cód postal", "Remitente, código postal"},
+            {"Edit5", "Edit13", "RemLocalidad", "Remitente · Localidad", "Remitente, localidad"},
+            {"Edit6", "Edit12", "RemProvincia", "Remitente · Provincia", "Remitente, provincia"},
+            {"Edit11", "Edit21", "Destinatario", "Destinatario · Nombre", "Destinatario, nombre"},
+            {"Edit10", "Edit20", "DestDomicilio", "Destinatario · Domicilio",
+             "Destinatario, domicilio"},
+            {"Edit9", "Edit19", "DestCodigo", "Destinatario · Cód postal",
+             "Destinatario, código postal"},
+            {"Edit8", "Edit18", "DestLocalidad", "Destinatario · Localidad",
+             "Destinatario, localidad"},
+            {"Edit7", "Edit17", "DestProvincia", "Destinatario · Provincia",
+             "Destinatario, provincia"},
+        };
+        const QString lower = " (copia inferior)";
+        for (DocumentKind kind : {DocumentKind::CartaDocumentoCA, DocumentKind::CartaDocumentoOCA,
+                                  DocumentKind::CartaDocumentoAndreani})
+            for (const auto& row : carta) {
+                const QString memo = QString(row[2]);
+                QTest::addRow("%s %s", qPrintable(kindName(kind)), row[0])
+                    << kind << row[0] << memo + "T" << row[3] << row[4];
+                QTest::addRow("%s %s", qPrintable(kindName(kind)), row[1])
+                    << kind << row[1] << memo + "B" << row[3] + lower << row[4] + lower;
+            }
+    }
+    void everyFieldHasItsFacts() {
+        QFETCH(DocumentKind, kind);
+        QFETCH(QString, field);
+        QFETCH(QString, memo);
+        QFETCH(QString, caption);
+        QFETCH(QString, fitLabel);
+        const FieldInfo* info = kindInfo(kind).field(field);
+        QVERIFY(info);
+        QVERIFY(info->side ==
+                (caption.startsWith("Remitente") ? FieldSide::Sender : FieldSide::Recipient));
+        FormTemplate form = FormTemplate::forKind(kind);
+        const FormObject* printed = form.find(info->memo);
+        QVERIFY(printed);
+        QCOMPARE(printed->Name, memo);
+        QVERIFY(printed->kind == ObjectKind::Memo);
+        QCOMPARE(Filling::fieldOfMemo(kind, memo), field);
+        QCOMPARE(fieldCaption(kind, field), caption);
+        QCOMPARE(FitCheck::labelOf(memo), fitLabel);
+    }
+    // Every field is in the table above: thirteen on the telegram, twenty on a carta.
+    void everyFieldHasAMemo() {
+        for (DocumentKind kind : kAllKinds) {
+            FormTemplate form = FormTemplate::forKind(kind);
+            QStringList memos;
+            for (const FieldInfo& field : kindInfo(kind).fields) {
+                QVERIFY2(form.find(field.memo), qPrintable(field.name));
+                memos << form.find(field.memo)->Name;
+            }
+            memos.removeDuplicates();
+            QCOMPARE(memos.size(), kind == DocumentKind::Telegrama ? 13 : 20);
+        }
+    }
+
+    // The telegram writes the sender's address before the date: a form without the date's memo
+    // stops after the address, before the postal code.
+    void telegramFillsTheAddressBeforeTheDate() {
+        FormTemplate form = FormTemplate::forKind(DocumentKind::Telegrama);
+        form.objects().removeIf([](const FormObject& o) { return o.Name == "RemFecha"; });
+        Document document(DocumentKind::Telegrama);
+        fill(document);
+        QVERIFY_THROWS_EXCEPTION(AppError, Filling::fillTemplate(form, document));
+        QCOMPARE(form.find(u"RemDomicilio")->text, QString("vEdit8"));
+        QCOMPARE(form.find(u"RemCodPostal")->text, QString());
     }
 
     // A form lacking a memo: the exact message, the memos before it written, no body.
@@ -153,7 +258,7 @@ private slots:
         Document document(DocumentKind::Telegrama);
         fill(document);
         try {
-            Filling::fillTemplate(form, document, 729);
+            Filling::fillTemplate(form, document);
             QFAIL("a missing memo must stop the fill");
         } catch (const AppError& e) {
             QCOMPARE(e.message(), QString("No hallado DestRamo en frxRptTelegrama"));

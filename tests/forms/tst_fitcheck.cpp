@@ -50,8 +50,7 @@ std::unique_ptr<Document> letterWith(DocumentKind kind, const QString& family, i
 FormTemplate formOf(const Document& doc, bool unwritten = false) {
     FormTemplate form = FormTemplate::forKind(doc.kind());
     const QByteArray none;
-    Filling::fillTemplate(form, doc, kindInfo(doc.kind()).editorSize.width(),
-                          unwritten ? &none : nullptr);
+    Filling::fillTemplate(form, doc, unwritten ? &none : nullptr);
     form.MuestraFondo(false);
     return form;
 }
