@@ -1,8 +1,8 @@
 #include "app/AboutFrm.h"
 
-#include "documents/Fonts.h"
 #include "app/ShellOpen.h"
 #include "app/Version.h"
+#include "documents/Fonts.h"
 #include "documents/WebLinks.h"
 
 #include <QDialogButtonBox>

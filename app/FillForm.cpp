@@ -1,10 +1,10 @@
 #include "app/FillForm.h"
 
 #include "documents/Document.h"
-#include "positions/FieldPositions.h"
+#include "documents/Rtf.h"
 #include "forms/Filling.h"
 #include "forms/FormTemplate.h"
-#include "documents/Rtf.h"
+#include "positions/FieldPositions.h"
 
 void fillForm(FormTemplate& form, const Document& document, const SettingsStore& store,
               bool conFondo, const QByteArray* bodyRtf) {

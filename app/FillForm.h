@@ -1,7 +1,7 @@
 #pragma once
 
-#include "forms/FormTemplate.h"
 #include "documents/merge/Merge.h"
+#include "forms/FormTemplate.h"
 
 #include <QList>
 #include <QStringList>

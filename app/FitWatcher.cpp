@@ -1,9 +1,9 @@
 #include "app/FitWatcher.h"
 
 #include "editor/BodyEditor.h"
+#include "editor/TFrameBase.h"
 #include "forms/Filling.h"
 #include "forms/FormTemplate.h"
-#include "editor/TFrameBase.h"
 
 #include <QHash>
 

@@ -1,17 +1,17 @@
 #include "app/Screenshots.h"
 
 #include "app/AboutFrm.h"
+#include "app/MainFrm.h"
+#include "app/SelEmpresaFrm.h"
 #include "editor/DocumentoAndreaniFrame.h"
 #include "editor/DocumentoFrame.h"
 #include "editor/DocumentoOCAFrame.h"
+#include "editor/TelegramaFrame.h"
 #include "forms/FormRenderer.h"
 #include "forms/FormTemplate.h"
-#include "app/MainFrm.h"
-#include "positions/Margenes2Frm.h"
 #include "forms/output/PdfBook.h"
-#include "app/SelEmpresaFrm.h"
+#include "positions/Margenes2Frm.h"
 #include "positions/SettingsStore.h"
-#include "editor/TelegramaFrame.h"
 
 #include <QApplication>
 #include <QDir>

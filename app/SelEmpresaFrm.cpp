@@ -1,7 +1,7 @@
 #include "app/SelEmpresaFrm.h"
 
-#include "assets/ImageList.h"
 #include "app/PictureButton.h"
+#include "assets/ImageList.h"
 
 #include <QLabel>
 

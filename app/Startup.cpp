@@ -1,8 +1,8 @@
 #include "app/Startup.h"
 
 #include "app/ErrorBox.h"
-#include "documents/Fonts.h"
 #include "app/Translations.h"
+#include "documents/Fonts.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -1,12 +1,12 @@
-#include "documents/AppError.h"
-#include "app/cli/CliSupport.h"
-#include "app/cli/CommandLine.h"
 #include "app/CommandLineDocument.h"
 #include "app/FirstPaintProbe.h"
 #include "app/MainFrm.h"
 #include "app/Screenshots.h"
-#include "documents/spelling/SpellChecker.h"
 #include "app/Startup.h"
+#include "app/cli/CliSupport.h"
+#include "app/cli/CommandLine.h"
+#include "documents/AppError.h"
+#include "documents/spelling/SpellChecker.h"
 
 #include <QApplication>
 #include <cstdio>

@@ -6,8 +6,8 @@
 // the same bytes; with $CORREO_BENCH_FIGURES set, the figures are also written there as
 // "key value" lines.
 
-#include "documents/AppError.h"
 #include "bench/BodyGenerator.h"
+#include "documents/AppError.h"
 #include "documents/Document.h"
 #include "documents/DocumentFile.h"
 #include "documents/Rtf.h"

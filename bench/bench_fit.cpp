@@ -3,19 +3,19 @@
 // stops; here it follows every keystroke). One frame is 16 ms. And the check's share of
 // opening a 5 MB letter from the command line: --inspect with and without a form to judge it
 // against, each run a process of its own, its time and peak memory.
-#include "editor/BodyEditor.h"
+#include "app/FitWatcher.h"
+#include "app/MainFrm.h"
+#include "app/Prompter.h"
 #include "bench/BodyGenerator.h"
 #include "documents/Document.h"
 #include "documents/DocumentFile.h"
-#include "editor/DocumentoFrame.h"
-#include "forms/FitCheck.h"
-#include "app/FitWatcher.h"
 #include "documents/Fonts.h"
-#include "forms/FormTemplate.h"
-#include "app/MainFrm.h"
-#include "app/Prompter.h"
 #include "documents/Rtf.h"
 #include "documents/spelling/SpellChecker.h"
+#include "editor/BodyEditor.h"
+#include "editor/DocumentoFrame.h"
+#include "forms/FitCheck.h"
+#include "forms/FormTemplate.h"
 
 #include <QAction>
 #include <QApplication>

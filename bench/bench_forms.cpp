@@ -3,12 +3,12 @@
 // same body (bench/FloorPage.h); the PDF sizes; and a page rendered to a 150 dpi image.
 #include "bench/FloorPage.h"
 #include "documents/Fonts.h"
+#include "documents/Rtf.h"
 #include "forms/FormRenderer.h"
 #include "forms/FormTemplate.h"
 #include "forms/output/PdfBook.h"
 #include "forms/output/PdfMetadata.h"
 #include "forms/output/PdfSplit.h"
-#include "documents/Rtf.h"
 
 #include <QFile>
 #include <QGuiApplication>

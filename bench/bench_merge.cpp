@@ -1,7 +1,7 @@
 // Merging a row into a letter: placeholders are replaced in one pass over the body, so a value
 // that holds placeholders costs its length, and many columns cost one pass, not one each.
-#include "documents/merge/Csv.h"
 #include "documents/Document.h"
+#include "documents/merge/Csv.h"
 #include "documents/merge/Merge.h"
 
 #include <QGuiApplication>

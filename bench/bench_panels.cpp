@@ -1,14 +1,14 @@
 // The editor panels: building all four, and one keystroke in a 20-page body with the word
 // count brought up to date (one frame is 16 ms).
-#include "editor/BodyEditor.h"
 #include "bench/BodyGenerator.h"
 #include "documents/DocumentFile.h"
-#include "editor/DocumentoAndreaniFrame.h"
-#include "editor/DocumentoFrame.h"
-#include "editor/DocumentoOCAFrame.h"
 #include "documents/Fonts.h"
 #include "documents/Rtf.h"
 #include "documents/spelling/SpellChecker.h"
+#include "editor/BodyEditor.h"
+#include "editor/DocumentoAndreaniFrame.h"
+#include "editor/DocumentoFrame.h"
+#include "editor/DocumentoOCAFrame.h"
 #include "editor/TelegramaFrame.h"
 
 #include <QApplication>

@@ -2,8 +2,8 @@
 
 #include "documents/AppError.h"
 #include "documents/Document.h"
-#include "forms/FormTemplate.h"
 #include "documents/Rtf.h"
+#include "forms/FormTemplate.h"
 
 namespace Filling {
 

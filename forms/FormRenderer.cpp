@@ -1,7 +1,7 @@
 #include "forms/FormRenderer.h"
 
-#include "forms/FormTemplate.h"
 #include "assets/ImageList.h"
+#include "forms/FormTemplate.h"
 #include "forms/TextBoxes.h"
 
 #include <QPagedPaintDevice>

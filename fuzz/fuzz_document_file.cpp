@@ -7,8 +7,8 @@
 #include "documents/AppError.h"
 #include "documents/Document.h"
 #include "documents/DocumentFile.h"
-#include "fuzz/FuzzApp.h"
 #include "documents/WordCount.h"
+#include "fuzz/FuzzApp.h"
 
 #include <cstddef>
 #include <cstdint>

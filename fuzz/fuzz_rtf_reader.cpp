@@ -2,9 +2,9 @@
 // read must write as RTF that reads again without error. With CORREO_FUZZ_STRICT=1 the second
 // reading must also give the same text as the first.
 
-#include "fuzz/FuzzApp.h"
 #include "documents/Rtf.h"
 #include "documents/WordCount.h"
+#include "fuzz/FuzzApp.h"
 
 #include <QTextDocument>
 #include <cstddef>

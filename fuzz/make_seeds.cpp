@@ -1,11 +1,12 @@
 // Writes the seed inputs that come from the program itself: document files of each kind as
 // DocumentFile::toBytes saves them (behind the kind and width bytes fuzz_document_file reads
-// first), and bodies as rtf::write writes them. Usage: fuzz_make_seeds CORPUS_DIR (the fuzz/corpus folder).
+// first), and bodies as rtf::write writes them. Usage: fuzz_make_seeds CORPUS_DIR (the fuzz/corpus
+// folder).
 
 #include "documents/Document.h"
 #include "documents/DocumentFile.h"
-#include "fuzz/FuzzApp.h"
 #include "documents/Rtf.h"
+#include "fuzz/FuzzApp.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "documents/DocumentKind.h"
-#include "positions/FieldPositionTable.h"
 #include "forms/FormTemplate.h"
+#include "positions/FieldPositionTable.h"
 
 #include <QDialog>
 #include <functional>

@@ -2,9 +2,9 @@
 
 #include "documents/AppError.h"
 #include "documents/DocumentFile.h"
-#include "positions/Extended80.h"
 #include "documents/ReadFailure.h"
 #include "documents/SafeWrite.h"
+#include "positions/Extended80.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "app/cli/CommandLine.h"
 
 #include "app/AboutFrm.h"
-#include "documents/AppError.h"
-#include "app/cli/CliSupport.h"
 #include "app/ErrorBox.h"
+#include "app/cli/CliSupport.h"
+#include "documents/AppError.h"
 #include "documents/FormKeys.h"
 
 #include <QPrinterInfo>

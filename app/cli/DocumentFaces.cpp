@@ -1,21 +1,21 @@
 // The faces that read saved documents: --inspect, --export-pdf / --export-png and --print.
 
-#include "documents/AppError.h"
+#include "app/FillForm.h"
+#include "app/FormPrinter.h"
 #include "app/cli/CliSupport.h"
+#include "app/cli/DocumentJson.h"
+#include "documents/AppError.h"
 #include "documents/Document.h"
 #include "documents/DocumentFile.h"
-#include "app/cli/DocumentJson.h"
-#include "positions/FieldPositions.h"
-#include "app/FillForm.h"
 #include "forms/Filling.h"
 #include "forms/FitCheck.h"
-#include "app/FormPrinter.h"
 #include "forms/FormRenderer.h"
 #include "forms/FormTemplate.h"
+#include "forms/TestPage.h"
 #include "forms/output/ImageFile.h"
 #include "forms/output/PdfBook.h"
+#include "positions/FieldPositions.h"
 #include "positions/SettingsStore.h"
-#include "forms/TestPage.h"
 
 #include <QBuffer>
 #include <QDir>

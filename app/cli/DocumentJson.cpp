@@ -1,7 +1,7 @@
 #include "app/cli/DocumentJson.h"
 
-#include "documents/Document.h"
 #include "app/cli/JsonWriter.h"
+#include "documents/Document.h"
 #include "documents/WordCount.h"
 
 #include <QHash>

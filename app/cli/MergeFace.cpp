@@ -1,16 +1,16 @@
 // --merge DATOS.csv --export-pdf SALIDA | --print [--printer NOMBRE] [--con-fondo] [--form F]
 // CARTA: the letter merged with every row of the data file.
 
-#include "documents/AppError.h"
-#include "app/cli/CliSupport.h"
-#include "documents/merge/Csv.h"
-#include "documents/Document.h"
-#include "documents/DocumentFile.h"
 #include "app/FillForm.h"
 #include "app/FormPrinter.h"
+#include "app/cli/CliSupport.h"
+#include "documents/AppError.h"
+#include "documents/Document.h"
+#include "documents/DocumentFile.h"
+#include "documents/merge/Csv.h"
+#include "documents/merge/Merge.h"
 #include "forms/FormRenderer.h"
 #include "forms/FormTemplate.h"
-#include "documents/merge/Merge.h"
 #include "forms/output/PdfBook.h"
 #include "forms/output/PdfFiles.h"
 #include "positions/SettingsStore.h"

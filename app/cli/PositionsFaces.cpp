@@ -1,8 +1,8 @@
 // --export-positions FILE.json and --import-positions FILE.json: every form's field positions
 // as JSON, for copying a calibration between machines.
 
-#include "documents/AppError.h"
 #include "app/cli/CliSupport.h"
+#include "documents/AppError.h"
 #include "positions/PositionsJson.h"
 #include "positions/SettingsStore.h"
 

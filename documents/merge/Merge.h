@@ -1,7 +1,7 @@
 #pragma once
 
-#include "documents/merge/Csv.h"
 #include "documents/DocumentKind.h"
+#include "documents/merge/Csv.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "forms/FormTemplate.h"
 #include "documents/SafeWrite.h"
+#include "forms/FormTemplate.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 #include "forms/output/PdfBook.h"
 
 #include "documents/AppError.h"
+#include "documents/SafeWrite.h"
 #include "forms/FormRenderer.h"
 #include "forms/output/PdfMetadata.h"
-#include "documents/SafeWrite.h"
 
 #include <QBuffer>
 #include <QDateTime>

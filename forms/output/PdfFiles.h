@@ -1,8 +1,8 @@
 #pragma once
 
+#include "documents/SafeWrite.h"
 #include "forms/FormTemplate.h"
 #include "forms/output/PdfOptions.h"
-#include "documents/SafeWrite.h"
 
 #include <QList>
 #include <memory>

@@ -3,10 +3,10 @@
 #include "app/AboutFrm.h"
 #include "app/CommandLineDocument.h"
 #include "app/MainFrm.h"
-#include "tests/app/ScriptedPrompter.h"
 #include "app/SelEmpresaFrm.h"
-#include "positions/SettingsStore.h"
 #include "documents/spelling/SpellChecker.h"
+#include "positions/SettingsStore.h"
+#include "tests/app/ScriptedPrompter.h"
 
 #include <QAction>
 #include <QTabWidget>

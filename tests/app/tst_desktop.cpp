@@ -2,13 +2,13 @@
 // (_NET_WM_NAME, read back with xprop) and the window's size there. Runs under Xvfb on the
 // xcb platform, with the program's own application set-up and the real Qt dialogs.
 #include "app/AboutFrm.h"
+#include "app/MainFrm.h"
+#include "app/SelEmpresaFrm.h"
+#include "app/Startup.h"
+#include "documents/spelling/SpellChecker.h"
 #include "editor/BodyEditor.h"
 #include "editor/DocumentoFrame.h"
-#include "app/MainFrm.h"
 #include "tests/app/ModalWatch.h"
-#include "app/SelEmpresaFrm.h"
-#include "documents/spelling/SpellChecker.h"
-#include "app/Startup.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,16 +3,16 @@
 // then saves. The program's own application set-up and the real Qt dialogs.
 
 #include "app/AboutFrm.h"
-#include "editor/BodyEditor.h"
-#include "documents/DocumentFile.h"
-#include "editor/DocumentoFrame.h"
-#include "tests/app/KilledLetter.h"
 #include "app/MainFrm.h"
-#include "tests/app/ModalWatch.h"
-#include "tests/app/ProgramWindow.h"
 #include "app/RecoveryDialog.h"
 #include "app/SelEmpresaFrm.h"
 #include "app/Startup.h"
+#include "documents/DocumentFile.h"
+#include "editor/BodyEditor.h"
+#include "editor/DocumentoFrame.h"
+#include "tests/app/KilledLetter.h"
+#include "tests/app/ModalWatch.h"
+#include "tests/app/ProgramWindow.h"
 
 #include <QApplication>
 #include <QDir>

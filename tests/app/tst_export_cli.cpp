@@ -2,10 +2,10 @@
 // with a scratch configuration, the PDF read back with poppler.
 #include "documents/Document.h"
 #include "documents/DocumentFile.h"
+#include "forms/Units.h"
+#include "positions/SettingsStore.h"
 #include "tests/app/RunProgram.h"
 #include "tests/app/SavedDocuments.h"
-#include "positions/SettingsStore.h"
-#include "forms/Units.h"
 
 #include <QDir>
 #include <QImage>
@@ -205,9 +205,8 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("message");
-        QTest::newRow("missing document")
-            << QStringList{"--export-pdf", "OUT", "no-existe.frd"} << 1
-            << "no-existe.frd»: el archivo no existe.";
+        QTest::newRow("missing document") << QStringList{"--export-pdf", "OUT", "no-existe.frd"}
+                                          << 1 << "no-existe.frd»: el archivo no existe.";
         QTest::newRow("unknown form")
             << QStringList{"--export-pdf", "OUT", "--form", "correo", "DOC"} << 2
             << "Formulario desconocido: correo";

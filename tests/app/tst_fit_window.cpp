@@ -2,14 +2,14 @@
 // while typing, the frame on a field whose value will not fit, and the warning before a
 // preview, a print or an export, through the real widgets.
 
+#include "app/FitWatcher.h"
+#include "documents/Fonts.h"
 #include "editor/BodyEditor.h"
 #include "editor/DateField.h"
 #include "editor/DocumentoFrame.h"
-#include "app/FitWatcher.h"
-#include "documents/Fonts.h"
-#include "tests/app/ProgramWindow.h"
 #include "editor/TFrameBase.h"
 #include "editor/TelegramaFrame.h"
+#include "tests/app/ProgramWindow.h"
 
 #include <QLabel>
 #include <QLineEdit>

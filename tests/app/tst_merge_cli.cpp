@@ -1,11 +1,11 @@
 // `--merge` end to end: a saved letter and a data file in, the real program run with a
 // scratch configuration, the PDFs read back with poppler.
-#include "tests/support/SmallDisk.h"
 #include "documents/Document.h"
 #include "documents/DocumentFile.h"
-#include "tests/app/RunProgram.h"
-#include "positions/SettingsStore.h"
 #include "forms/Units.h"
+#include "positions/SettingsStore.h"
+#include "tests/app/RunProgram.h"
+#include "tests/support/SmallDisk.h"
 
 #include <QDir>
 #include <QTemporaryDir>

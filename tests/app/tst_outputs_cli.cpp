@@ -1,10 +1,10 @@
 // What a batch writes into a folder: never a file it was not asked to replace, never through
 // a link, and never two documents into one file.
 
-#include "tests/support/FileBytes.h"
 #include "documents/Document.h"
 #include "documents/DocumentFile.h"
 #include "tests/app/RunProgram.h"
+#include "tests/support/FileBytes.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,15 +1,15 @@
 // PDF export from the window: the options dialog, the save dialog, the progress indication and
 // the file read back with poppler.
 #include "app/PdfOptionsDialog.h"
-#include "documents/DocumentFile.h"
-#include "editor/BodyEditor.h"
-#include "tests/app/RunProgram.h"
 #include "app/ShellOpen.h"
+#include "documents/DocumentFile.h"
 #include "documents/Fonts.h"
+#include "editor/BodyEditor.h"
 #include "editor/DocumentoFrame.h"
 #include "editor/TelegramaFrame.h"
 #include "forms/FormTemplate.h"
 #include "tests/app/ProgramWindow.h"
+#include "tests/app/RunProgram.h"
 
 #include <QCheckBox>
 #include <QDir>

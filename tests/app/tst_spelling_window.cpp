@@ -2,14 +2,14 @@
 // runs; the dictionary read only once the window is on screen; a machine without one; a
 // choice that cannot be stored; and a printed page that never carries the wave.
 
-#include "tests/support/Dictionaries.h"
+#include "app/FillForm.h"
+#include "documents/Fonts.h"
 #include "editor/BodyEditor.h"
 #include "editor/DocumentoFrame.h"
 #include "editor/FieldEdit.h"
-#include "app/FillForm.h"
-#include "documents/Fonts.h"
 #include "forms/FormRenderer.h"
 #include "tests/app/ProgramWindow.h"
+#include "tests/support/Dictionaries.h"
 
 #include <QDir>
 #include <QFile>

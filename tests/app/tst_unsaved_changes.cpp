@@ -2,13 +2,13 @@
 // letter and quitting with changes ask "Guardar", "No guardar" or "Cancelar" first, and the
 // letter kept for recovery stays until its letter is saved or knowingly let go.
 
-#include "editor/BodyEditor.h"
+#include "app/RecoveryStore.h"
 #include "documents/DocumentFile.h"
+#include "editor/BodyEditor.h"
 #include "editor/DocumentoFrame.h"
+#include "editor/TelegramaFrame.h"
 #include "tests/app/KeptLetters.h"
 #include "tests/app/ProgramWindow.h"
-#include "app/RecoveryStore.h"
-#include "editor/TelegramaFrame.h"
 
 #include <QApplication>
 #include <QDir>

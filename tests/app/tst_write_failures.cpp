@@ -5,15 +5,15 @@
 // that makes writing fail below one folder only. Then the edges of the disk: a folder that
 // takes no new file, on a small disk that fills, and batches killed part-way.
 
-#include "tests/support/FileBytes.h"
-#include "tests/support/SmallDisk.h"
 #include "documents/AppError.h"
 #include "documents/Document.h"
 #include "documents/DocumentFile.h"
+#include "documents/spelling/SpellChecker.h"
+#include "positions/SettingsStore.h"
 #include "tests/app/RunProgram.h"
 #include "tests/app/SavedDocuments.h"
-#include "positions/SettingsStore.h"
-#include "documents/spelling/SpellChecker.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/SmallDisk.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,7 +1,7 @@
 // Merging a letter with a data file's rows: which column fills which field, the lower copies,
 // "{{Header}}" in the body, and the file names of the letters.
-#include "documents/merge/Csv.h"
 #include "documents/Document.h"
+#include "documents/merge/Csv.h"
 #include "documents/merge/Merge.h"
 
 #include <QTest>

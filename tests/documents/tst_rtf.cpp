@@ -1,5 +1,5 @@
-#include "tests/documents/FormatChecks.h"
 #include "documents/Rtf.h"
+#include "tests/documents/FormatChecks.h"
 
 #include <QFile>
 #include <QRandomGenerator>

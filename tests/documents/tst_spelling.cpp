@@ -2,8 +2,8 @@
 // flagged and what is offered instead, the words of the trade that pass, the user's own list
 // and choice kept across runs, and a machine without a dictionary.
 
-#include "tests/support/Dictionaries.h"
 #include "documents/spelling/SpellChecker.h"
+#include "tests/support/Dictionaries.h"
 
 #include <QFile>
 #include <QSignalSpy>

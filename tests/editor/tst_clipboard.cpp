@@ -1,8 +1,8 @@
 // Copy and paste of the letter body through the clipboard, with the body editor itself, on the
 // offscreen platform: RTF out on copy and cut, RTF first on paste.
+#include "documents/Rtf.h"
 #include "editor/BodyEditor.h"
 #include "tests/documents/FormatChecks.h"
-#include "documents/Rtf.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,14 +1,14 @@
 // The four editor panels, driven through their real widgets on the offscreen platform.
+#include "documents/DocumentFile.h"
+#include "documents/Fonts.h"
+#include "documents/WebLinks.h"
+#include "documents/WordCount.h"
 #include "editor/BodyEditor.h"
 #include "editor/DateField.h"
-#include "documents/DocumentFile.h"
 #include "editor/DocumentoAndreaniFrame.h"
 #include "editor/DocumentoFrame.h"
 #include "editor/DocumentoOCAFrame.h"
-#include "documents/Fonts.h"
 #include "editor/TelegramaFrame.h"
-#include "documents/WebLinks.h"
-#include "documents/WordCount.h"
 
 #include <QApplication>
 #include <QCalendarWidget>

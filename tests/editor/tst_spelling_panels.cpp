@@ -2,12 +2,12 @@
 // wave under the word in the body and in a field (and nowhere else), the right-click choices,
 // the switch, and only the lines that show are checked.
 
-#include "tests/support/Dictionaries.h"
+#include "documents/Fonts.h"
+#include "documents/spelling/SpellChecker.h"
 #include "editor/BodyEditor.h"
 #include "editor/DocumentoFrame.h"
 #include "editor/FieldEdit.h"
-#include "documents/Fonts.h"
-#include "documents/spelling/SpellChecker.h"
+#include "tests/support/Dictionaries.h"
 
 #include <QApplication>
 #include <QMenu>

@@ -2,9 +2,9 @@
 // shortcuts, undo and redo, toolbar clicks that leave the keyboard in the letter, the font
 // boxes telling the truth from the first moment, and the wheel that leaves the boxes alone.
 
+#include "documents/Fonts.h"
 #include "editor/BodyEditor.h"
 #include "editor/DocumentoFrame.h"
-#include "documents/Fonts.h"
 #include "editor/TelegramaFrame.h"
 
 #include <QApplication>

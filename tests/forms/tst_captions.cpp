@@ -1,8 +1,8 @@
 // The forms' own captions print right and whole.
 
 #include "documents/Document.h"
-#include "forms/Filling.h"
 #include "documents/Fonts.h"
+#include "forms/Filling.h"
 #include "forms/FormRenderer.h"
 #include "forms/FormTemplate.h"
 #include "forms/output/PdfBook.h"

@@ -2,10 +2,10 @@
 // telegram's date, and what happens when the form lacks a memo.
 #include "documents/AppError.h"
 #include "documents/Document.h"
+#include "documents/Rtf.h"
 #include "forms/Filling.h"
 #include "forms/FitCheck.h"
 #include "forms/FormTemplate.h"
-#include "documents/Rtf.h"
 #include "forms/TestPage.h"
 
 #include <QTest>

@@ -2,9 +2,9 @@
 // what the check says is lost must be exactly the words missing from the page.
 
 #include "documents/Document.h"
+#include "documents/Fonts.h"
 #include "forms/Filling.h"
 #include "forms/FitCheck.h"
-#include "documents/Fonts.h"
 #include "forms/FormRenderer.h"
 #include "forms/FormTemplate.h"
 #include "forms/output/PdfBook.h"

@@ -1,11 +1,11 @@
 // A book of many pages written to its file as the pages are painted: the file beside the
 // target grows page by page while the target keeps its earlier bytes, and a disk that fills
 // midway stops the book there, with the earlier file intact and nothing left beside it.
-#include "tests/support/FileBytes.h"
-#include "tests/support/SmallDisk.h"
 #include "documents/AppError.h"
 #include "forms/FormTemplate.h"
 #include "forms/output/PdfBook.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/SmallDisk.h"
 
 #include <QDir>
 #include <QFileInfo>

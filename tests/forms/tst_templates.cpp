@@ -2,10 +2,10 @@
 // a PDF read back with poppler.
 #include "documents/AppError.h"
 #include "documents/Fonts.h"
+#include "documents/Rtf.h"
 #include "forms/FormRenderer.h"
 #include "forms/FormTemplate.h"
 #include "forms/output/PdfBook.h"
-#include "documents/Rtf.h"
 
 #include <QImageReader>
 #include <QTemporaryDir>

@@ -3,8 +3,8 @@
 // name, whole and readable.
 #include "documents/Fonts.h"
 #include "forms/FormTemplate.h"
-#include "forms/output/PdfBook.h"
 #include "forms/TestPage.h"
+#include "forms/output/PdfBook.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

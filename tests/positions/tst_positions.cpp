@@ -1,10 +1,10 @@
 // The field positions: the store, loading, saving, restoring, applying and "Copia Reg",
 // against the default positions the forms are designed with and a store in a scratch file.
 #include "documents/AppError.h"
-#include "positions/FieldPositions.h"
 #include "forms/FormTemplate.h"
-#include "positions/SettingsStore.h"
 #include "forms/Units.h"
+#include "positions/FieldPositions.h"
+#include "positions/SettingsStore.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
 // The position dialog through its real widgets, offscreen, with a store in a scratch file
 // and the messages caught.
-#include "positions/FieldPositions.h"
 #include "documents/Fonts.h"
 #include "forms/FormTemplate.h"
+#include "forms/Units.h"
+#include "positions/FieldPositions.h"
 #include "positions/Margenes2Frm.h"
 #include "positions/SettingsStore.h"
-#include "forms/Units.h"
 #include <QList>
 
 #include <QApplication>
