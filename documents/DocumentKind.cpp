@@ -199,25 +199,11 @@ QString sideWord(FieldSide side) {
 }
 
 QString itemWords(FieldItem item) {
-    switch (item) {
-    case FieldItem::Name:
-        return QStringLiteral("nombre");
-    case FieldItem::Business:
-        return QStringLiteral("actividad");
-    case FieldItem::Address:
-        return QStringLiteral("domicilio");
-    case FieldItem::PostalCode:
-        return QStringLiteral("código postal");
-    case FieldItem::Locality:
-        return QStringLiteral("localidad");
-    case FieldItem::Province:
-        return QStringLiteral("provincia");
-    case FieldItem::Dni:
-        return QStringLiteral("DNI");
-    case FieldItem::Date:
-        return QStringLiteral("fecha");
-    }
-    return QString();
+    // In the order of FieldItem.
+    static const char* const kWords[] = {"nombre",    "actividad", "domicilio", "código postal",
+                                         "localidad", "provincia", "DNI",       "fecha"};
+    static_assert(std::size(kWords) == std::size_t(FieldItem::Date) + 1);
+    return QString::fromUtf8(kWords[int(item)]);
 }
 
 QString fieldCaption(DocumentKind kind, const QString& fieldName) {

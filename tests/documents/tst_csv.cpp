@@ -6,6 +6,27 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace {
+
+// Compares a table read with what the test expects; `padding` lines were put before the file.
+void compareTable(const csv::Table& table, bool windows1252, const QStringList& header,
+                  const QList<QStringList>& rows, const QList<int>& lines, int padding = 0) {
+    QCOMPARE(table.windows1252, windows1252);
+    QCOMPARE(table.header, header);
+    QList<QStringList> gotRows;
+    QList<int> gotLines;
+    for (const csv::Row& row : table.rows) {
+        gotRows << row.fields;
+        gotLines << row.line - padding;
+        // The data rows count from 1, whatever lines the file gives them: "fila 2".
+        QCOMPARE(row.number, int(gotRows.size()));
+    }
+    QCOMPARE(gotRows, rows);
+    QCOMPARE(gotLines, lines);
+}
+
+} // namespace
+
 class TestCsv : public QObject {
     Q_OBJECT
 private slots:
@@ -59,18 +80,7 @@ private slots:
         QFETCH(QList<int>, lines);
         const csv::Table table = csv::read(bytes);
         QCOMPARE(QString(table.separator), separator);
-        QCOMPARE(table.windows1252, windows1252);
-        QCOMPARE(table.header, header);
-        QList<QStringList> gotRows;
-        QList<int> gotLines;
-        for (const csv::Row& row : table.rows) {
-            gotRows << row.fields;
-            gotLines << row.line;
-            // The data rows count from 1, whatever lines the file gives them: "fila 2".
-            QCOMPARE(row.number, int(gotRows.size()));
-        }
-        QCOMPARE(gotRows, rows);
-        QCOMPARE(gotLines, lines);
+        compareTable(table, windows1252, header, rows, lines);
     }
 
     // A file read as Windows-1252 although it also holds valid UTF-8 is warned of, with the
@@ -132,17 +142,9 @@ private slots:
         for (int cut = 0; cut <= bytes.size(); ++cut) {
             const int padding = kPiece - cut;
             const QByteArray moved = QByteArray(padding, '\n') + bytes;
-            const csv::Table table = csv::read(moved);
-            QCOMPARE(table.windows1252, windows1252);
-            QCOMPARE(table.header, header);
-            QList<QStringList> gotRows;
-            QList<int> gotLines;
-            for (const csv::Row& row : table.rows) {
-                gotRows << row.fields;
-                gotLines << row.line - padding;
-            }
-            QCOMPARE(gotRows, rows);
-            QCOMPARE(gotLines, lines);
+            compareTable(csv::read(moved), windows1252, header, rows, lines, padding);
+            if (QTest::currentTestFailed())
+                return;
         }
     }
     void encodingCutBetweenPieces_data() { mixedEncodingWarning_data(); }
