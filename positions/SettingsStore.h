@@ -1,11 +1,11 @@
 #pragma once
 
+#include "positions/SettingsBackend.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
 #include <memory>
-
-class QSettings;
 
 // The per-user store of the field positions, organisation "VELDORAN": the registry key
 // HKEY_CURRENT_USER\Software\VELDORAN on Windows, the user's configuration folder
@@ -43,17 +43,10 @@ public:
 private:
     // Raises the AppError of an unreadable store, if this one is.
     void requireReadable() const;
-    // The value at `key` (QSettings's path), the pending changes over the file's.
+    // The value at `key` ('/' between levels), the pending changes over the stored ones.
     QVariant value(const QString& key) const;
 
-    // A change not yet written: a value set, or (an invalid value) a key removed with all
-    // below it. They are kept apart, so that QSettings never writes the file itself.
-    struct Change {
-        QString key;
-        QVariant value;
-    };
-    QList<Change> m_pending;
-    std::unique_ptr<QSettings> m_settings;
-    QString m_location;
-    QString m_unreadable; // why the store's file cannot be used, found when it is opened
+    // The changes not yet written, kept apart so that the store is written only by Flush.
+    QList<SettingsBackend::Change> m_pending;
+    std::unique_ptr<SettingsBackend> m_backend;
 };
