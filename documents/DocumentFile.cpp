@@ -3,6 +3,7 @@
 #include "documents/AppError.h"
 #include "documents/Document.h"
 #include "documents/ReadFailure.h"
+#include "documents/RegularFile.h"
 #include "documents/Rtf.h"
 #include "documents/SafeWrite.h"
 #include "documents/Windows1252.h"
@@ -21,12 +22,6 @@
 #include <cerrno>
 #include <cmath>
 #include <memory>
-
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -279,43 +274,6 @@ void checkReadableAgain(const Document& doc, qsizetype fieldListSize, qsizetype 
     checkBodyShape(body);
 }
 
-// Opens `path` for reading if it is a regular file. A FIFO would block the open until a writer
-// opens its other end, and a device never ends, so both are refused before reading,
-// as is a folder.
-void openRegular(QFile& file, const QString& path) {
-#ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        // Told from the refusal itself: a look at the file afterwards checks the real user's
-        // rights, which need not be the ones the open had.
-        if (errno == EACCES || errno == EPERM)
-            throw FileRefused(path, QStringLiteral("no hay permiso para leerlo"));
-        throw FileRefused(path, readFailureReason(path));
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        const bool folder = S_ISDIR(info.st_mode);
-        ::close(fd);
-        throw FileRefused(path, folder ? QStringLiteral("es una carpeta, no un archivo")
-                                       : QStringLiteral("no es un archivo común (es una tubería "
-                                                        "o un dispositivo)"));
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        throw FileRefused(path, readFailureReason(path));
-    }
-#else
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile())
-        throw FileRefused(path, info.isDir() ? QStringLiteral("es una carpeta, no un archivo")
-                                             : QStringLiteral("no es un archivo común"));
-    file.setFileName(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileRefused(path, readFailureReason(path));
-#endif
-}
-
 } // namespace
 
 namespace DocumentFile {
@@ -371,7 +329,7 @@ void SaveToFile(const Document& doc, const QString& aFn) {
 }
 
 void openRegularFile(QFile& file, const QString& path, qint64 maxSize) {
-    openRegular(file, path);
+    RegularFile::open(file, path);
     const qint64 size = file.size();
     if (size > maxSize)
         throw FileRefused(path, QStringLiteral("el archivo ocupa %1; el máximo es %2")
