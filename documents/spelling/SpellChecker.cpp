@@ -5,6 +5,7 @@
 #include "documents/ReadFailure.h"
 #include "documents/SafeWrite.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -138,8 +139,11 @@ QString SpellChecker::defaultUserFolder() {
 QStringList SpellChecker::defaultDictionaryFolders() {
     const QString configured = qEnvironmentVariable("CORREO_DICTIONARY_DIRS");
     if (qEnvironmentVariableIsSet("CORREO_DICTIONARY_DIRS"))
-        return configured.split(QLatin1Char(':'), Qt::SkipEmptyParts);
-    return {QStringLiteral("/usr/share/hunspell"), QStringLiteral("/usr/share/myspell/dicts"),
+        return configured.split(QDir::listSeparator(), Qt::SkipEmptyParts);
+    // The dictionaries laid out beside the program (the Windows build carries its own), then
+    // the system's.
+    return {QCoreApplication::applicationDirPath() + QStringLiteral("/dictionaries"),
+            QStringLiteral("/usr/share/hunspell"), QStringLiteral("/usr/share/myspell/dicts"),
             QStringLiteral("/usr/share/myspell")};
 }
 
