@@ -19,6 +19,15 @@ using I = FieldItem;
 
 // The carta documento fields are the same for the three carriers: an upper copy that leads
 // a lower copy of the same ten items. Listed in tab order, each with the memo that prints it.
+// The other merge headers a field answers to: a name's, by its side, and a postal code's.
+QStringList mergeHeaders(FieldSide side, FieldItem item) {
+    if (item == FieldItem::Name)
+        return side == FieldSide::Recipient ? kRecipientNames : kSenderNames;
+    if (item == FieldItem::PostalCode)
+        return kPostalCodes;
+    return {};
+}
+
 QList<FieldInfo> cartaFields() {
     struct Row {
         const char* name;
@@ -53,11 +62,7 @@ QList<FieldInfo> cartaFields() {
     };
     QList<FieldInfo> fields;
     for (const Row& r : rows) {
-        QStringList headers;
-        if (r.item == I::Name)
-            headers = r.side == S::Recipient ? kRecipientNames : kSenderNames;
-        else if (r.item == I::PostalCode)
-            headers = kPostalCodes;
+        const QStringList headers = mergeHeaders(r.side, r.item);
         fields.append({QString::fromUtf8(r.name), QString::fromUtf8(r.hint), QString(),
                        QString::fromUtf8(r.leads), r.side, r.item, QString::fromUtf8(r.memo),
                        QString::fromUtf8(r.words), headers});
@@ -102,11 +107,7 @@ QList<FieldInfo> telegramFields() {
     };
     QList<FieldInfo> fields;
     for (const Row& r : rows) {
-        QStringList headers;
-        if (r.item == I::Name)
-            headers = r.side == S::Recipient ? kRecipientNames : kSenderNames;
-        else if (r.item == I::PostalCode)
-            headers = kPostalCodes;
+        const QStringList headers = mergeHeaders(r.side, r.item);
         fields.append({QString::fromUtf8(r.name), QString::fromUtf8(r.hint),
                        QString::fromUtf8(r.caption), QString(), r.side, r.item,
                        QString::fromUtf8(r.memo), QString::fromUtf8(r.words), headers});
