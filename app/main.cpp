@@ -5,6 +5,7 @@
 #include "app/Startup.h"
 #include "app/cli/CliSupport.h"
 #include "app/cli/CommandLine.h"
+#include "app/cli/StandardStreams.h"
 #include "documents/AppError.h"
 #include "documents/spelling/SpellChecker.h"
 
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const bool commandLine = mode != StartMode::Window && mode != StartMode::Screenshot;
     if (commandLine) {
+        prepareStandardStreams();
         // stderr carries only the error text, for the scripts that read it.
         qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& msg) {
             if (type == QtCriticalMsg || type == QtFatalMsg)

@@ -2,10 +2,12 @@
 
 #include <QFont>
 
-// Makes the faces the forms name available to Qt. Arial, Arial Narrow, Calibri and Roboto
-// resolve through fontconfig to their installed metric-compatible fonts; Wine's Tahoma ships
-// outside fontconfig's folders, so it is added to the application's font database here.
-// Call once after the QGuiApplication exists; calling again does nothing.
+// Makes the faces the forms name available to Qt: where Arial, Arial Narrow, Calibri, Times New
+// Roman or Courier New is not installed, its metric-compatible face (Liberation, Carlito) takes
+// its place, found by fontconfig on Linux, among the system's fonts or in the "fonts" folder
+// beside the program on Windows. Wine's Tahoma ships outside fontconfig's folders, so it is
+// added to the application's font database here. Call once after the QGuiApplication exists;
+// calling again does nothing.
 void registerFormFonts();
 
 // A face by its character height in pixels (1/96 inch), as the forms and windows give fonts.

@@ -1,6 +1,6 @@
 // What the safe write is on every platform: its texts, its targets and the checked write of the
 // content. How a file is made and put in place is the platform's (SafeWritePosix.cpp,
-// SafeWriteQt.cpp).
+// SafeWriteWindows.cpp).
 
 #include "documents/SafeWrite.h"
 
@@ -51,6 +51,16 @@ QString notAFile() {
 
 QString nameTaken() {
     return QStringLiteral("ya existe un archivo con ese nombre, y no se reemplaza");
+}
+
+QString readOnlyRefused() {
+    return QStringLiteral("el archivo es de solo lectura: no se reemplaza");
+}
+
+QString nameUnusable() {
+    return QStringLiteral("Windows no admite ese nombre de archivo (es el de un dispositivo, "
+                          "como CON o NUL, tiene alguno de los caracteres <>:\"/\\|?* o "
+                          "termina en punto o espacio)");
 }
 
 QString folderIsALink(const QString& path, const QString& leadsTo) {

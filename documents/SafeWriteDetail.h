@@ -21,6 +21,8 @@ QString reasonSeen(const QString& path);
 QString linkRefused();
 QString notAFile();
 QString nameTaken();
+QString readOnlyRefused();
+QString nameUnusable();
 
 // The message of a folder that a batch cannot write into.
 QString folderIsALink(const QString& path, const QString& leadsTo);

@@ -3,15 +3,25 @@
 #include <QHash>
 #include <QStringDecoder>
 #include <QTest>
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace {
 
-// Qt's own windows-1252 decoder (the ICU table) for one byte: the reference our code page
-// is checked against. Its five gaps (0x81, 0x8D, 0x8F, 0x90, 0x9D) are the C1 controls of the
-// same value, as ours are.
+// A reference decoder for one code page, not ours, for one byte: Qt's windows-1252 decoder (the
+// ICU table) where Qt has ICU; Windows' own code page 1252 where it has none. Their five gaps
+// (0x81, 0x8D, 0x8F, 0x90, 0x9D) are the C1 controls of the same value, as ours are.
 QString qtDecoded(QByteArrayView bytes) {
+#ifdef Q_OS_WIN
+    std::wstring wide(size_t(bytes.size()), L'\0');
+    const int size = MultiByteToWideChar(1252, 0, bytes.data(), int(bytes.size()), wide.data(),
+                                         int(wide.size()));
+    return QString::fromWCharArray(wide.data(), size);
+#else
     QStringDecoder decoder("windows-1252");
     return decoder.decode(bytes);
+#endif
 }
 
 } // namespace
@@ -21,7 +31,6 @@ class TestWindows1252 : public QObject {
 private slots:
     // Every byte stands for the character Qt's decoder gives it, one by one and as a whole.
     void everyByteDecodesAsQtDoes() {
-        QVERIFY(QStringDecoder("windows-1252").isValid());
         QByteArray all;
         for (int b = 0; b < 256; ++b) {
             const char byte = char(b);
