@@ -69,13 +69,12 @@ QString reasonOf(DWORD error, const QString& path) {
     return reasonSeen(path);
 }
 
-// The error behind a failed write through the C library: a full disk is told by errno alone
-// where the library mapped the system's code.
-DWORD writeError() {
-    const DWORD code = GetLastError();
-    if (code != ERROR_SUCCESS)
-        return code;
-    return errno == ENOSPC ? ERROR_DISK_FULL : 0;
+// The system's error behind a failed write through `file`: a full disk is told by Qt as a
+// resource error, or by the C library's errno, where the system's own code may be gone.
+DWORD writeError(const QFileDevice& file) {
+    if (file.error() == QFileDevice::ResourceError || errno == ENOSPC)
+        return ERROR_DISK_FULL;
+    return GetLastError();
 }
 
 // The name of a file of ours in the making: ".carta.pdf.k3j9x2tq.veldoran.tmp", recognisable
@@ -155,14 +154,14 @@ std::optional<DWORD> writeContent(HANDLE file, const Writer& write) {
         try {
             write(device);
         } catch (const ShortWrite&) {
-            failed = writeError();
+            failed = writeError(device);
         } catch (...) {
             device.close();
             _close(fd);
             throw;
         }
         if (!failed && !device.flush())
-            failed = writeError();
+            failed = writeError(device);
         device.close();
     }
     _close(fd);
@@ -255,8 +254,10 @@ void writeFile(const Target& target, const Writer& write, const Messages& messag
         throw;
     }
     if (failed) {
+        // Said while the new file still holds its place, so a disk it filled shows full.
+        const QString reason = reasonOf(*failed, shown);
         discard();
-        throw AppError(filled(messages.failed, shown, reasonOf(*failed, shown)));
+        throw AppError(filled(messages.failed, shown, reason));
     }
     const DWORD replace = target.replace() == Replace::Allowed ? MOVEFILE_REPLACE_EXISTING : 0;
     if (!MoveFileExW(wide(made).c_str(), wide(path).c_str(), replace | MOVEFILE_WRITE_THROUGH)) {

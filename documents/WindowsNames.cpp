@@ -1,6 +1,6 @@
 #include "documents/WindowsNames.h"
 
-#include <QRegularExpression>
+#include <initializer_list>
 
 namespace WindowsNames {
 
@@ -15,13 +15,23 @@ bool unusable(const QString& name) {
 }
 
 bool isDevice(const QString& name) {
-    // The device names hold before an extension, spaces before the dot included; the digits
-    // include the superscripts ¹²³ that Windows also reserves.
-    static const QRegularExpression device(
-        QStringLiteral("^(CON|PRN|AUX|NUL|COM[1-9\u00B9\u00B2\u00B3]|LPT[1-9\u00B9\u00B2\u00B3])"
-                       " *(\\..*)?$"),
-        QRegularExpression::CaseInsensitiveOption);
-    return device.match(name).hasMatch();
+    // The device names hold before an extension, spaces before the dot included. Matched by
+    // hand: a regular expression's per-thread stack is freed unsafely when a thread of a MinGW
+    // build ends, and the safe write that asks this runs on several threads.
+    QString base = name.left(name.indexOf(QLatin1Char('.')));
+    while (base.endsWith(QLatin1Char(' ')))
+        base.chop(1);
+    base = base.toUpper();
+    for (const char* device : {"CON", "PRN", "AUX", "NUL"})
+        if (base == QLatin1String(device))
+            return true;
+    if (base.size() != 4 ||
+        !(base.startsWith(QLatin1String("COM")) || base.startsWith(QLatin1String("LPT"))))
+        return false;
+    // Ports 1 to 9, and the superscripts ¹²³ that Windows also reserves.
+    const char16_t port = base.at(3).unicode();
+    return (port >= u'1' && port <= u'9') || port == u'\u00B9' || port == u'\u00B2' ||
+           port == u'\u00B3';
 }
 
 } // namespace WindowsNames

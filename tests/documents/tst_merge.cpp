@@ -1,6 +1,7 @@
 // Merging a letter with a data file's rows: which column fills which field, the lower copies,
 // "{{Header}}" in the body, and the file names of the letters.
 #include "documents/Document.h"
+#include "documents/WindowsNames.h"
 #include "documents/merge/Csv.h"
 #include "documents/merge/Merge.h"
 
@@ -349,6 +350,16 @@ private slots:
                                            << "012-ACME_Sur_ S.A.pdf";
         QTest::newRow("hidden or empty") << 3 << 9 << " ... "
                                          << "003.pdf";
+        // A recipient named as a Windows device, or with characters Windows forbids, still
+        // makes a name Windows takes as a file.
+        QTest::newRow("device name") << 4 << 9 << "Con"
+                                     << "004-Con.pdf";
+        QTest::newRow("device name with extension") << 4 << 9 << "NUL.txt"
+                                                    << "004-NUL.txt.pdf";
+        QTest::newRow("characters Windows forbids") << 8 << 9 << "a<b>c:d\"e/f\\g|h?i*j"
+                                                    << "008-a_b_c_d_e_f_g_h_i_j.pdf";
+        QTest::newRow("trailing dot and space") << 2 << 9 << "Pérez S.A. "
+                                                << "002-Pérez S.A.pdf";
         QTest::newRow("many rows") << 5 << 1500 << "Ana"
                                    << "0005-Ana.pdf";
         // 60 code units at most, never half a character: U+1D400 takes two.
@@ -364,6 +375,7 @@ private slots:
         QFETCH(QString, recipient);
         QFETCH(QString, name);
         QCOMPARE(merge::fileNameFor(row, rows, recipient, "pdf"), name);
+        QVERIFY(!WindowsNames::unusable(name));
     }
 };
 

@@ -3,6 +3,9 @@
 # and keeps running (wineserver -p) before the first test, and stops after the last.
 find_program(WINE_PROGRAM wine REQUIRED)
 set(CORREO_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
+# A small disk (where it can be mounted) as the prefix's drive S:, for the full-disk tests.
+set(small_disk ${CMAKE_BINARY_DIR}/wine-small-disk)
+set(CORREO_SMALL_DISK "S:/")
 
 # The DLLs the tests load, from where the build found them: the cross Qt's and the compiler's
 # runtime (libstdc++, libgcc, winpthread).
@@ -25,8 +28,8 @@ set(CMAKE_CROSSCOMPILING_EMULATOR
 
 add_test(NAME wine_prefix_start
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine_prefix.sh start ${CORREO_WINE_PREFIX}
-                 ${CMAKE_BINARY_DIR}/app/fonts)
+                 ${CMAKE_BINARY_DIR}/app/fonts ${small_disk})
 add_test(NAME wine_prefix_stop
-         COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine_prefix.sh stop ${CORREO_WINE_PREFIX})
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine_prefix.sh stop ${CORREO_WINE_PREFIX} ${small_disk})
 set_tests_properties(wine_prefix_start PROPERTIES FIXTURES_SETUP wine)
 set_tests_properties(wine_prefix_stop PROPERTIES FIXTURES_CLEANUP wine)

@@ -2,18 +2,27 @@
 # Makes the Wine prefix the Windows build's tests run in and keeps its server running for
 # them (start), or stops it (stop). The prefix is made anew on every start: no test sees
 # what an earlier run left in its registry or user folders.
-# Usage: wine_prefix.sh start PREFIX FONT_DIR | stop PREFIX
+# Where the system lets it mount one (as root), a small disk of 1 MiB is drive S: for the
+# tests of a full disk.
+# Usage: wine_prefix.sh start PREFIX FONT_DIR SMALL_DISK | stop PREFIX SMALL_DISK
 set -euo pipefail
 action=$1
 export WINEPREFIX=$2 WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
 case $action in
 start)
     wineserver -k 2>/dev/null || true
+    if mountpoint -q "$4"; then umount "$4"; fi
     rm -rf "$WINEPREFIX"
-    mkdir -p "$WINEPREFIX"
+    mkdir -p "$WINEPREFIX" "$4"
     # What stays running must not hold the test runner's output open: it waits for its end.
     wineserver -p </dev/null >/dev/null 2>&1
     wineboot -i </dev/null >/dev/null 2>&1
+    # The small disk's drive, seen by the server started after it.
+    if mount -t tmpfs -o size=1m tmpfs "$4" 2>/dev/null; then
+        ln -s "$4" "$WINEPREFIX/dosdevices/s:"
+        wineserver -k
+        wineserver -p </dev/null >/dev/null 2>&1
+    fi
     # Wine hands its programs no QT_ variable of Linux's: the offscreen platform, and the
     # folder of faces its font database reads (those laid beside the Windows program), are set
     # in the prefix's own environment, which every program there starts with.
@@ -25,9 +34,10 @@ start)
     ;;
 stop)
     wineserver -k 2>/dev/null || true
+    if mountpoint -q "$3"; then umount "$3"; fi
     ;;
 *)
-    echo "usage: $0 start|stop PREFIX" >&2
+    echo "usage: $0 start PREFIX FONT_DIR SMALL_DISK | stop PREFIX SMALL_DISK" >&2
     exit 2
     ;;
 esac
