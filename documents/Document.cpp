@@ -1,5 +1,7 @@
 #include "documents/Document.h"
 
+#include "documents/Fonts.h"
+
 #include "documents/AppError.h"
 
 #include <QRegularExpression>
@@ -39,7 +41,7 @@ void Document::replaceBody(std::unique_ptr<QTextDocument> body) {
 QFont Document::bodyFont() const {
     QFont font(kindInfo().bodyFontFamily);
     font.setPointSize(kindInfo().bodyFontPointSize);
-    return font;
+    return withFormHinting(font);
 }
 
 QString Document::text(const QString& fieldName) const {

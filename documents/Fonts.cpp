@@ -52,10 +52,15 @@ void registerFormFonts() {
     }
 }
 
+QFont withFormHinting(QFont font) {
+    font.setHintingPreference(QFont::PreferVerticalHinting);
+    return font;
+}
+
 QFont pixelFont(const QString& family, int pixels, bool bold, bool italic) {
     QFont font(family);
     font.setPixelSize(pixels);
     font.setBold(bold);
     font.setItalic(italic);
-    return font;
+    return withFormHinting(font);
 }

@@ -10,5 +10,12 @@
 // calling again does nothing.
 void registerFormFonts();
 
-// A face by its character height in pixels (1/96 inch), as the forms and windows give fonts.
+// `font` with vertical hinting only, as every face of a form and a letter's body is used: each
+// letter keeps its design width at any resolution, so lines break and words stand where they
+// do on every system. (Full hinting rounds each letter's width to a pixel, and Qt's FreeType
+// engine on Windows hints fully unless told otherwise.)
+QFont withFormHinting(QFont font);
+
+// A face by its character height in pixels (1/96 inch), as the forms and windows give fonts,
+// hinted as withFormHinting says.
 QFont pixelFont(const QString& family, int pixels, bool bold = false, bool italic = false);

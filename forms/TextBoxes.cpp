@@ -1,5 +1,7 @@
 #include "forms/TextBoxes.h"
 
+#include "documents/Fonts.h"
+
 #include "documents/AppError.h"
 #include "documents/Rtf.h"
 
@@ -244,7 +246,7 @@ void BodyText::setUp(const FormObject& body) {
     m_document.setDocumentMargin(0);
     QFont base(QStringLiteral("Tahoma"));
     base.setPointSize(8);
-    m_document.setDefaultFont(base);
+    m_document.setDefaultFont(withFormHinting(base));
     m_innerWidth = body.Width - 2 * kInsetX;
 }
 
