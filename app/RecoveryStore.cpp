@@ -1,5 +1,7 @@
 #include "app/RecoveryStore.h"
 
+#include "documents/UserFolders.h"
+
 #include "documents/AppError.h"
 #include "documents/Document.h"
 #include "documents/DocumentFile.h"
@@ -14,7 +16,6 @@
 #include <QJsonObject>
 #include <QLockFile>
 #include <QRandomGenerator>
-#include <QStandardPaths>
 #include <QStorageInfo>
 #include <algorithm>
 #include <new>
@@ -102,9 +103,7 @@ struct RecoveryStore::Source {
     std::unique_ptr<QLockFile> lock;
 };
 
-RecoveryStore::RecoveryStore()
-    : RecoveryStore(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                    QStringLiteral("/VELDORAN/recuperacion")) {}
+RecoveryStore::RecoveryStore() : RecoveryStore(UserFolders::recovery()) {}
 
 RecoveryStore::RecoveryStore(const QString& folder) : m_folder(folder) {}
 

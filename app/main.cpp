@@ -1,6 +1,7 @@
 #include "app/CommandLineDocument.h"
 #include "app/FirstPaintProbe.h"
 #include "app/MainFrm.h"
+#include "app/PlatformSetup.h"
 #include "app/Screenshots.h"
 #include "app/Startup.h"
 #include "app/cli/CliSupport.h"
@@ -15,6 +16,7 @@
 #include <new>
 
 int main(int argc, char** argv) {
+    preparePlatform();
     QStringList rawArguments;
     for (int i = 1; i < argc; ++i)
         rawArguments << QString::fromLocal8Bit(argv[i]);

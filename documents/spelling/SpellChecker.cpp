@@ -1,5 +1,7 @@
 #include "documents/spelling/SpellChecker.h"
 
+#include "documents/UserFolders.h"
+
 #include "documents/AppError.h"
 #include "documents/DocumentFile.h"
 #include "documents/ReadFailure.h"
@@ -9,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QThread>
@@ -132,8 +133,7 @@ int SpellChecker::abandonedLoads() {
 }
 
 QString SpellChecker::defaultUserFolder() {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
-        .filePath(QStringLiteral("VELDORAN"));
+    return UserFolders::settings();
 }
 
 QStringList SpellChecker::defaultDictionaryFolders() {

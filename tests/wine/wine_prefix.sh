@@ -11,18 +11,11 @@ export WINEPREFIX=$2 WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
 case $action in
 start)
     wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
     if mountpoint -q "$4"; then umount "$4"; fi
     rm -rf "$WINEPREFIX"
     mkdir -p "$WINEPREFIX" "$4"
-    # What stays running must not hold the test runner's output open: it waits for its end.
-    wineserver -p </dev/null >/dev/null 2>&1
     wineboot -i </dev/null >/dev/null 2>&1
-    # The small disk's drive, seen by the server started after it.
-    if mount -t tmpfs -o size=1m tmpfs "$4" 2>/dev/null; then
-        ln -s "$4" "$WINEPREFIX/dosdevices/s:"
-        wineserver -k
-        wineserver -p </dev/null >/dev/null 2>&1
-    fi
     # Wine hands its programs no QT_ variable of Linux's: the offscreen platform, and the
     # folder of faces its font database reads (those laid beside the Windows program), are set
     # in the prefix's own environment, which every program there starts with.
@@ -31,9 +24,18 @@ start)
         wine reg add 'HKCU\Environment' /v "${setting%%=*}" /d "${setting#*=}" /f \
             </dev/null >/dev/null 2>&1
     done
+    if mount -t tmpfs -o size=1m tmpfs "$4" 2>/dev/null; then
+        ln -s "$4" "$WINEPREFIX/dosdevices/s:"
+    fi
+    # One server for all the tests, started after the drives are in place and holding none of
+    # the test runner's output open (the runner waits for that output's end).
+    wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
+    wineserver -p </dev/null >/dev/null 2>&1
     ;;
 stop)
     wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
     if mountpoint -q "$3"; then umount "$3"; fi
     ;;
 *)

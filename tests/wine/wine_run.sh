@@ -11,4 +11,7 @@ for folder in "${folders[@]}"; do
     path+="Z:${folder//\//\\};"
 done
 export WINEPATH=$path
+# The prefix's server, should it not be running: started here it would hold the test's output
+# open after the test ends, and the test runner waits for that output's end.
+wineserver -p </dev/null >/dev/null 2>&1 || true
 exec wine "$@"

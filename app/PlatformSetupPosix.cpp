@@ -1,0 +1,5 @@
+// Linux needs no preparing.
+
+#include "app/PlatformSetup.h"
+
+void preparePlatform() {}
