@@ -21,6 +21,7 @@
 #include <memory>
 #include <poppler-qt6.h>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -216,6 +217,42 @@ private slots:
         QCOMPARE(windowsPage.size(), linuxPage.size());
         const double share = differingShare(linuxPage, windowsPage);
         QVERIFY2(share < 0.002, qPrintable(QString("%1% of the page differs").arg(share * 100)));
+    }
+
+    // Merges running side by side all finish, each with its files: a merge's writer threads
+    // ending must not leave the program waiting.
+    void mergesSideBySideFinish() {
+        QTemporaryDir dir;
+        const QString letter = saveCarta(dir.filePath("carta.frd"));
+        QFile data(dir.filePath("datos.csv"));
+        QVERIFY(data.open(QIODevice::WriteOnly));
+        data.write("Edit11\nGOMEZ\nLOPEZ\nDIAZ\n");
+        data.close();
+        for (int round = 0; round < 5; ++round) {
+            std::vector<std::unique_ptr<QProcess>> merges;
+            for (int i = 0; i < 3; ++i) {
+                const QString out = dir.filePath(QString("salida-%1-%2").arg(round).arg(i));
+                QVERIFY(QDir().mkpath(out));
+                auto process = std::make_unique<QProcess>();
+                QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+                env.insert("WINEPREFIX", m_prefix.path());
+                env.insert("WINEDEBUG", "-all");
+                process->setProcessEnvironment(env);
+                process->start("wine", {m_layout + "/correo-veldoran.exe", "--merge",
+                                        onWine(data.fileName()), "--export-pdf", onWine(out),
+                                        onWine(letter)});
+                merges.push_back(std::move(process));
+            }
+            for (std::unique_ptr<QProcess>& merge : merges) {
+                QVERIFY2(merge->waitForFinished(60000), "a merge did not finish");
+                QCOMPARE(merge->exitCode(), 0);
+            }
+            for (int i = 0; i < 3; ++i)
+                QCOMPARE(QDir(dir.filePath(QString("salida-%1-%2").arg(round).arg(i)))
+                             .entryList(QDir::Files)
+                             .size(),
+                         3);
+        }
     }
 
     // Imported positions are 10-byte REG_BINARY values, in report units (96 to the inch) as

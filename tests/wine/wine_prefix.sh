@@ -27,11 +27,13 @@ start)
     if mount -t tmpfs -o size=1m tmpfs "$4" 2>/dev/null; then
         ln -s "$4" "$WINEPREFIX/dosdevices/s:"
     fi
-    # One server for all the tests, started after the drives are in place and holding none of
-    # the test runner's output open (the runner waits for that output's end).
+    # One server for all the tests, started after the drives are in place, and the prefix's
+    # services started by a first program here: neither may hold a test's output open, as the
+    # test runner waits for that output's end, and each keeps the output it started with.
     wineserver -k 2>/dev/null || true
     wineserver -w 2>/dev/null || true
     wineserver -p </dev/null >/dev/null 2>&1
+    wine cmd /c exit </dev/null >/dev/null 2>&1
     ;;
 stop)
     wineserver -k 2>/dev/null || true
