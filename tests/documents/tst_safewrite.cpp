@@ -3,6 +3,7 @@
 
 #include "documents/AppError.h"
 #include "documents/SafeWrite.h"
+#include "tests/support/ErrorOf.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/SmallDisk.h"
 
@@ -16,20 +17,6 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
-
-namespace {
-
-// The message of the AppError `write` throws; empty when it throws none.
-template <typename Write> QString errorOf(Write write) {
-    try {
-        write();
-    } catch (const AppError& error) {
-        return error.message();
-    }
-    return QString();
-}
-
-} // namespace
 
 class TestSafeWrite : public QObject {
     Q_OBJECT

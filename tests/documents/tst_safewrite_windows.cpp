@@ -7,6 +7,7 @@
 #include "documents/ReadFailure.h"
 #include "documents/RegularFile.h"
 #include "documents/SafeWrite.h"
+#include "tests/support/ErrorOf.h"
 #include "tests/support/FileBytes.h"
 
 #include <QDir>
@@ -20,16 +21,6 @@
 #include <windows.h>
 
 namespace {
-
-// The message of the AppError `write` throws; empty when it throws none.
-template <typename Write> QString errorOf(Write write) {
-    try {
-        write();
-    } catch (const AppError& error) {
-        return error.message();
-    }
-    return QString();
-}
 
 QStringList entriesOf(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
