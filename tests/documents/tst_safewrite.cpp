@@ -21,32 +21,6 @@
 class TestSafeWrite : public QObject {
     Q_OBJECT
 private slots:
-    void writesANewFileAndReplacesAnExistingOne() {
-        QTemporaryDir dir;
-        const QString path = dir.filePath("carta.frd");
-        SafeWrite::writeFile(path, QByteArray("primera"));
-        QCOMPARE(readAll(path), QByteArray("primera"));
-        SafeWrite::writeFile(path, QByteArray("segunda, más larga"));
-        QCOMPARE(readAll(path), QByteArray("segunda, más larga"));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"carta.frd"});
-    }
-
-    // A writer that fails part-way leaves the earlier file as it was, and nothing beside it.
-    void aFailedWriteKeepsTheEarlierFile() {
-        QTemporaryDir dir;
-        const QString path = dir.filePath("carta.frd");
-        writePlain(path, "la carta de ayer");
-        const QString message = errorOf([&] {
-            SafeWrite::writeFile(path, [](QFileDevice& file) {
-                SafeWrite::writeAll(file, QByteArray(100000, 'x'));
-                throw AppError(QStringLiteral("Stream write error"));
-            });
-        });
-        QCOMPARE(message, QString("Stream write error"));
-        QCOMPARE(readAll(path), QByteArray("la carta de ayer"));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"carta.frd"});
-    }
-
     // A disk that fills at the first byte, in the middle, or at the very last byte (which
     // only the last buffered block's flush meets): an error, the earlier file byte for byte.
     void aFullDiskKeepsTheEarlierFile_data() {

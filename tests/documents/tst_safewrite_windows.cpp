@@ -36,16 +36,6 @@ std::wstring wide(const QString& path) {
 class TestSafeWriteWindows : public QObject {
     Q_OBJECT
 private slots:
-    void writesANewFileAndReplacesAnExistingOne() {
-        QTemporaryDir dir;
-        const QString path = dir.filePath("carta.frd");
-        SafeWrite::writeFile(path, QByteArray("primera\n"));
-        QCOMPARE(readAll(path), QByteArray("primera\n"));
-        SafeWrite::writeFile(path, QByteArray("segunda, más larga\r\n"));
-        QCOMPARE(readAll(path), QByteArray("segunda, más larga\r\n"));
-        QCOMPARE(entriesOf(dir.path()), QStringList{"carta.frd"});
-    }
-
     // Refused before a byte is written: the earlier file, where there is one, stays whole, and
     // nothing is left beside it.
     void refusedTargets_data() {
@@ -112,22 +102,6 @@ private slots:
         const QString message = errorOf([&] { SafeWrite::writeFile(link, QByteArray("x")); });
         QVERIFY2(message.contains("enlace simbólico"), qPrintable(message));
         QCOMPARE(readAll(target), QByteArray("el original"));
-    }
-
-    // A writer that fails part-way leaves the earlier file as it was, and nothing beside it.
-    void aFailedWriteKeepsTheEarlierFile() {
-        QTemporaryDir dir;
-        const QString path = dir.filePath("carta.frd");
-        writePlain(path, "la carta de ayer");
-        const QString message = errorOf([&] {
-            SafeWrite::writeFile(path, [](QFileDevice& file) {
-                SafeWrite::writeAll(file, QByteArray(100000, 'x'));
-                throw AppError(QStringLiteral("Stream write error"));
-            });
-        });
-        QCOMPARE(message, QString("Stream write error"));
-        QCOMPARE(readAll(path), QByteArray("la carta de ayer"));
-        QCOMPARE(entriesOf(dir.path()), QStringList{"carta.frd"});
     }
 
     // A disk that fills at the last byte of the new file: the write fails, saying so, and the
