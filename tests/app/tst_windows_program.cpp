@@ -119,15 +119,19 @@ class TestWindowsProgram : public QObject {
     QTemporaryDir m_prefix;
     QString m_layout;
 
-    // Runs `program` with `args` in the test's Wine prefix.
-    Run wine(const QString& program, const QStringList& args) {
-        QProcess process;
+    // Starts `program` with `args` in the test's Wine prefix.
+    void startWine(QProcess& process, const QString& program, const QStringList& args) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("WINEPREFIX", m_prefix.path());
         env.insert("WINEDEBUG", "-all");
         env.insert("WINEDLLOVERRIDES", "mscoree,mshtml=");
         process.setProcessEnvironment(env);
         process.start("wine", QStringList{program} + args);
+    }
+    // Runs `program` with `args` in the test's Wine prefix.
+    Run wine(const QString& program, const QStringList& args) {
+        QProcess process;
+        startWine(process, program, args);
         return finished(process, 180000);
     }
     Run windowsProgram(const QStringList& args) {
@@ -234,13 +238,9 @@ private slots:
                 const QString out = dir.filePath(QString("salida-%1-%2").arg(round).arg(i));
                 QVERIFY(QDir().mkpath(out));
                 auto process = std::make_unique<QProcess>();
-                QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-                env.insert("WINEPREFIX", m_prefix.path());
-                env.insert("WINEDEBUG", "-all");
-                process->setProcessEnvironment(env);
-                process->start("wine", {m_layout + "/correo-veldoran.exe", "--merge",
-                                        onWine(data.fileName()), "--export-pdf", onWine(out),
-                                        onWine(letter)});
+                startWine(*process, m_layout + "/correo-veldoran.exe",
+                          {"--merge", onWine(data.fileName()), "--export-pdf", onWine(out),
+                           onWine(letter)});
                 merges.push_back(std::move(process));
             }
             for (std::unique_ptr<QProcess>& merge : merges) {
