@@ -1,9 +1,11 @@
 // The maker's pictures: the VELDORAN logo and the application icon, both built on one emblem,
 // an envelope whose flap is held shut by a round seal bearing a V. The icon also exists as an
 // SVG, written from the same measurements.
+#include "Ico.h"
 #include "Paint.h"
 #include "Pictures.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPainterPathStroker>
 #include <QPolygonF>
@@ -205,8 +207,30 @@ const Logo table[] = {
     {"icons/app/correo-veldoran-48.png", {48, 48}, appIcon48, Backdrop::Clear},
 };
 
-const TextFile texts[] = {
-    {"icons/app/correo-veldoran.svg", appIconSvg},
+// The Windows icon, for the program, its files and its installer: the 48-pixel drawing, made for
+// small sizes, scaled down to 32, 24 and 16, and the master at 256.
+QByteArray appIconIco() {
+    QList<QImage> images;
+    for (int side : {16, 24, 32, 48, 256}) {
+        QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (side == 256) {
+            emblem(p, master, iconColours);
+        } else {
+            p.scale(side / 48.0, side / 48.0);
+            emblem(p, small, iconColours);
+        }
+        p.end();
+        images << image;
+    }
+    return icoFile(images);
+}
+
+const GeneratedFile generated[] = {
+    {"icons/app/correo-veldoran.svg", appIconSvg, true},
+    {"icons/app/correo-veldoran.ico", appIconIco, false},
 };
 
 } // namespace
@@ -215,6 +239,6 @@ std::span<const Logo> makerPictures() {
     return table;
 }
 
-std::span<const TextFile> textFiles() {
-    return texts;
+std::span<const GeneratedFile> generatedFiles() {
+    return generated;
 }

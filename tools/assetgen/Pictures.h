@@ -62,10 +62,12 @@ struct Background {
 // The forms' backgrounds (Backgrounds.cpp).
 std::span<const Background> backgrounds();
 
-// A file of text written to `path`, such as a hand-made SVG.
-struct TextFile {
+// A file whose bytes are written by code to `path`, such as a hand-made SVG or the Windows icon;
+// those `inResources` are built into the program.
+struct GeneratedFile {
     const char* path;
     QByteArray (*write)();
+    bool inResources;
 };
 
-std::span<const TextFile> textFiles();
+std::span<const GeneratedFile> generatedFiles();

@@ -1,7 +1,7 @@
-// assetgen OUTDIR: draws every picture of the program into OUTDIR (and writes the few kept as
-// text, such as the application icon's SVG) and writes OUTDIR/assets.qrc listing them all. The
-// output depends only on this code, Qt and the Debian font files, so running it twice gives the
-// same bytes. Run through tools/make-assets.
+// assetgen OUTDIR: draws every picture of the program into OUTDIR (and writes the few files made
+// byte by byte, such as the application icon's SVG and Windows icon) and writes OUTDIR/assets.qrc
+// listing those the program carries. The output depends only on this code, Qt and the Debian font
+// files, so running it twice gives the same bytes. Run through tools/make-assets.
 #include "Paint.h"
 #include "Pictures.h"
 
@@ -153,10 +153,11 @@ int main(int argc, char** argv) {
         ok &= store(outDir, relative, encode(image, relative, backgroundJpegQuality));
         written << relative;
     }
-    for (const TextFile& file : textFiles()) {
+    for (const GeneratedFile& file : generatedFiles()) {
         const QString relative = QString::fromLatin1(file.path);
         ok &= store(outDir, relative, file.write());
-        written << relative;
+        if (file.inResources)
+            written << relative;
     }
     ok &= store(outDir, "assets.qrc", resourceList(written));
     return ok ? 0 : 1;
