@@ -9,6 +9,7 @@
 #include "documents/DocumentFile.h"
 #include "tests/app/RunProgram.h"
 #include "tests/app/SavedDocuments.h"
+#include "tests/app/WinePrefix.h"
 
 #include <QDir>
 #include <QImage>
@@ -92,11 +93,6 @@ QString saveFilled(DocumentKind kind, const QString& path) {
     return path;
 }
 
-// A Linux path as the Windows program reads it: on Wine's Z: drive.
-QString onWine(const QString& path) {
-    return QStringLiteral("Z:") + QDir::toNativeSeparators(path);
-}
-
 // The ten bytes of an 80-bit extended value as `reg query` prints them, as a number.
 double extendedFromHex(const QString& hex) {
     const QByteArray bytes = QByteArray::fromHex(hex.toLatin1());
@@ -116,61 +112,35 @@ double extendedFromHex(const QString& hex) {
 class TestWindowsProgram : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_prefix;
-    QString m_layout;
+    WinePrefix m_wine;
+    QString m_program;
 
-    // Starts `program` with `args` in the test's Wine prefix.
-    void startWine(QProcess& process, const QString& program, const QStringList& args) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("WINEPREFIX", m_prefix.path());
-        env.insert("WINEDEBUG", "-all");
-        env.insert("WINEDLLOVERRIDES", "mscoree,mshtml=");
-        process.setProcessEnvironment(env);
-        process.start("wine", QStringList{program} + args);
-    }
-    // Runs `program` with `args` in the test's Wine prefix.
-    Run wine(const QString& program, const QStringList& args) {
-        QProcess process;
-        startWine(process, program, args);
-        return finished(process, 180000);
-    }
-    Run windowsProgram(const QStringList& args) {
-        return wine(m_layout + "/correo-veldoran.exe", args);
-    }
-    // The prefix's server: kept running for all the cases (-p), or stopped (-k). Its output
-    // goes nowhere, as it outlives the call.
-    void wineServer(const QString& option) {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("WINEPREFIX", m_prefix.path());
-        process.setProcessEnvironment(env);
-        process.setStandardOutputFile(QProcess::nullDevice());
-        process.setStandardErrorFile(QProcess::nullDevice());
-        process.start("wineserver", {option});
-        QVERIFY(process.waitForFinished(180000));
-    }
+    Run windowsProgram(const QStringList& args) { return m_wine.run(m_program, args); }
     // What `reg query` prints of the value `name` under HKCU\Software\VELDORAN\`key`: its type
     // and its data.
     QPair<QString, QString> registryValue(const QString& key, const QString& name) {
-        const Run r = wine("reg", {"query", "HKCU\\Software\\VELDORAN\\" + key, "/v", name});
-        const QRegularExpression line(QRegularExpression::escape(name) +
-                                      "\\s+(REG_\\w+)\\s+([0-9A-Fa-f]*)");
-        const QRegularExpressionMatch match = line.match(QString::fromLocal8Bit(r.out));
-        return match.hasMatch() ? qMakePair(match.captured(1), match.captured(2))
-                                : qMakePair(QString(), QString());
+        const WinePrefix::RegistryValue value =
+            m_wine.registryValue("HKCU\\Software\\VELDORAN\\" + key, name);
+        return qMakePair(value.type, value.data);
     }
 
 private slots:
+    // The program as the installer installs it where CORREO_WINDOWS_INSTALLER names one, else
+    // as laid out.
     void initTestCase() {
-        m_layout = qEnvironmentVariable("CORREO_WINDOWS_LAYOUT");
-        QVERIFY2(QFile::exists(m_layout + "/correo-veldoran.exe"), qPrintable(m_layout));
-        QVERIFY(m_prefix.isValid());
-        wineServer("-p");
-        QCOMPARE(wine("wineboot", {"-i"}).exitCode, 0);
+        QVERIFY(m_wine.start());
+        const QString installer = qEnvironmentVariable("CORREO_WINDOWS_INSTALLER");
+        if (installer.isEmpty()) {
+            m_program = qEnvironmentVariable("CORREO_WINDOWS_LAYOUT") + "/correo-veldoran.exe";
+        } else {
+            QCOMPARE(m_wine.run(installer, {"/S"}).exitCode, 0);
+            m_program = m_wine.driveC() + "/Program Files/CORREO - VELDORAN/correo-veldoran.exe";
+        }
+        QVERIFY2(QFile::exists(m_program), qPrintable(m_program));
     }
-    void cleanupTestCase() { wineServer("-k"); }
+    void cleanupTestCase() { m_wine.stop(); }
     // Every case starts from a registry with no positions.
-    void init() { wine("reg", {"delete", "HKCU\\Software\\VELDORAN", "/f"}); }
+    void init() { m_wine.run("reg", {"delete", "HKCU\\Software\\VELDORAN", "/f"}); }
 
     void formsPrintAlike_data() {
         QTest::addColumn<int>("kind");
@@ -192,9 +162,9 @@ private slots:
                                            options + QStringList{letter},
                                        dir.path());
         QCOMPARE(onLinux.exitCode, 0);
-        const Run onWindows =
-            windowsProgram(QStringList{"--export-pdf", onWine(dir.filePath("windows.pdf"))} +
-                           options + QStringList{onWine(letter)});
+        const Run onWindows = windowsProgram(
+            QStringList{"--export-pdf", WinePrefix::onWine(dir.filePath("windows.pdf"))} + options +
+            QStringList{WinePrefix::onWine(letter)});
         QVERIFY2(onWindows.exitCode == 0, onWindows.err.constData());
 
         const QList<Word> linux = wordsOf(dir.filePath("linux.pdf"));
@@ -238,9 +208,9 @@ private slots:
                 const QString out = dir.filePath(QString("salida-%1-%2").arg(round).arg(i));
                 QVERIFY(QDir().mkpath(out));
                 auto process = std::make_unique<QProcess>();
-                startWine(*process, m_layout + "/correo-veldoran.exe",
-                          {"--merge", onWine(data.fileName()), "--export-pdf", onWine(out),
-                           onWine(letter)});
+                m_wine.startProgram(*process, m_program,
+                                    {"--merge", WinePrefix::onWine(data.fileName()), "--export-pdf",
+                                     WinePrefix::onWine(out), WinePrefix::onWine(letter)});
                 merges.push_back(std::move(process));
             }
             for (std::unique_ptr<QProcess>& merge : merges) {
@@ -263,7 +233,7 @@ private slots:
         QVERIFY(json.open(QIODevice::WriteOnly));
         json.write(R"({"ca": {"RemitenteT": {"left_cm": 2.0, "top_cm": 3.5}}})");
         json.close();
-        const Run r = windowsProgram({"--import-positions", onWine(json.fileName())});
+        const Run r = windowsProgram({"--import-positions", WinePrefix::onWine(json.fileName())});
         QVERIFY2(r.exitCode == 0, r.err.constData());
         for (const auto& [name, cm] :
              {std::pair{"RemitenteT_izq", 2.0}, {"RemitenteT_tope", 3.5}}) {
@@ -292,13 +262,14 @@ private slots:
                           "\"RemitenteT_izq\"=hex:") +
                       value + "\r\n");
             reg.close();
-            QCOMPARE(wine("regedit", {"/S", onWine(reg.fileName())}).exitCode, 0);
+            QCOMPARE(m_wine.run("regedit", {"/S", WinePrefix::onWine(reg.fileName())}).exitCode, 0);
             const auto [type, data] =
                 registryValue("Telegrama\\CartaDocumentoCA", "RemitenteT_izq");
             QCOMPARE(type, QString("REG_BINARY"));
             QCOMPARE(data.toLower(), QString(value).remove(','));
             const QString pdf = dir.filePath("carta.pdf");
-            const Run r = windowsProgram({"--export-pdf", onWine(pdf), onWine(letter)});
+            const Run r = windowsProgram(
+                {"--export-pdf", WinePrefix::onWine(pdf), WinePrefix::onWine(letter)});
             QVERIFY2(r.exitCode == 0, r.err.constData());
             // The sender's name in the upper copy (the lower copy has a field of its own).
             double left = NAN;
