@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QtEndian>
 #include <memory>
 #include <poppler-qt6.h>
 
@@ -85,6 +86,40 @@ QStringList splitCommand(const QString& command) {
     parts << command.mid(1, close - 1);
     parts << command.mid(close + 1).split(' ', Qt::SkipEmptyParts);
     return parts;
+}
+
+// The subsystem a Windows program's header names: 2 for a windowed program, 3 for one that
+// needs a console; 0 when `path` is no Windows program.
+int subsystemOf(const QString& path) {
+    const QByteArray exe = bytesOf(path);
+    if (exe.size() < 0x40 || !exe.startsWith("MZ"))
+        return 0;
+    const quint32 header = qFromLittleEndian<quint32>(exe.constData() + 0x3c);
+    // The signature "PE\0\0", the 20-byte file header, then the optional header, whose
+    // subsystem field is at offset 68.
+    const qsizetype field = qsizetype(header) + 4 + 20 + 68;
+    if (exe.size() < field + 2 || exe.mid(header, 4) != QByteArray("PE\0\0", 4))
+        return 0;
+    return qFromLittleEndian<quint16>(exe.constData() + field);
+}
+
+// The top-level windows of the X display, each as its title and the program it belongs to,
+// leaving out the invisible ones every Wine program has.
+QList<QPair<QString, QString>> visibleWindows() {
+    QProcess xwininfo;
+    xwininfo.start("xwininfo", {"-root", "-tree"});
+    xwininfo.waitForFinished(30000);
+    const QRegularExpression line(
+        "^\\s*0x[0-9a-f]+ \"(.*)\": \\(\"([^\"]*)\" \"[^\"]*\"\\)\\s+(\\d+)x(\\d+)",
+        QRegularExpression::MultilineOption);
+    QList<QPair<QString, QString>> windows;
+    QRegularExpressionMatchIterator it = line.globalMatch(QString::fromUtf8(xwininfo.readAll()));
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        if (match.captured(3).toInt() > 1 && match.captured(4).toInt() > 1)
+            windows.append({match.captured(1), match.captured(2)});
+    }
+    return windows;
 }
 
 // Where an installation goes, by mode, as typed from Windows' own layout.
@@ -259,8 +294,14 @@ private slots:
         QVERIFY2(!m_user.isEmpty(), qPrintable(users.join(',')));
     }
     void cleanupTestCase() { m_wine.stop(); }
-    // Every case starts with no calibration, and leaves nothing installed even when it fails.
-    void init() { m_wine.run("reg", {"delete", "HKCU\\Software\\VELDORAN", "/f"}); }
+    // Every case starts from a user with nothing stored, and leaves nothing installed even
+    // when it fails.
+    void init() {
+        m_wine.run("reg", {"delete", "HKCU\\Software\\VELDORAN", "/f"});
+        for (const QString& folder :
+             QStringList{"AppData/Roaming/VELDORAN", "AppData/Local/VELDORAN"})
+            QDir(c(userFolder(folder))).removeRecursively();
+    }
     void cleanup() {
         for (const Mode& m : {allUsers(), currentUser()})
             if (m_wine.hasKey(m.root + '\\' + kUninstallKey))
@@ -277,6 +318,8 @@ private slots:
         const Mode m = modeNamed(mode);
         install(m_installer, m);
         checkInstalledFiles(m);
+        // A windowed program: started from the Start menu it opens no console window.
+        QCOMPARE(subsystemOf(c(m.folder) + "/correo-veldoran.exe"), 2);
         QVERIFY(QFile::exists(c(m.startMenu)));
         QVERIFY(!QFile::exists(c(userFolder("Desktop/CORREO - VELDORAN.lnk"))));
 
@@ -326,6 +369,54 @@ private slots:
         QVERIFY(!QFileInfo::exists(c(m.folder)));
         checkNothingLeft();
         checkUsersDataKept();
+    }
+
+    // What a clerk does first: the Start menu entry opens the main window, and a double click
+    // on a letter opens the program on it (a carta documento first asks whose form it is); no
+    // other window shows, a console least of all.
+    void startsFromTheStartMenuAndFromALetter_data() {
+        QTest::addColumn<QString>("open");
+        QTest::addColumn<QStringList>("titles");
+        QTest::newRow("el menú Inicio")
+            << windowsPath(allUsers().startMenu) << QStringList{"VELDORAN - CORREO "};
+        QTest::newRow("una carta documento")
+            << QStringLiteral("C:\\cartas\\despido.frd")
+            << QStringList{"Seleccionar Empresa", "VELDORAN - CORREO "};
+        QTest::newRow("un telegrama") << QStringLiteral("C:\\cartas\\renuncia.frt")
+                                      << QStringList{"VELDORAN - CORREO Telegrama 23.789"};
+    }
+    void startsFromTheStartMenuAndFromALetter() {
+        QFETCH(QString, open);
+        QFETCH(QStringList, titles);
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            QSKIP("needs an X display (the test runs under xvfb-run)");
+        const Mode m = allUsers();
+        install(m_installer, m);
+        QVERIFY(writeFile(c("cartas/despido.frd"),
+                          bytesOf(saveCarta(m_scratch.filePath("despido.frd")))));
+        QVERIFY(writeFile(c("cartas/renuncia.frt"),
+                          bytesOf(saveTelegrama(m_scratch.filePath("renuncia.frt")))));
+        // As Explorer opens a shortcut or a file: through the shell and its file types.
+        QCOMPARE(m_wine.run("start", {open}).exitCode, 0);
+        QStringList shown;
+        QElapsedTimer timer;
+        timer.start();
+        do {
+            QThread::msleep(500);
+            shown.clear();
+            for (const auto& [title, program] : visibleWindows())
+                shown << program + ": " + title;
+            shown.sort();
+        } while (shown.size() < titles.size() && timer.elapsed() < 60000);
+        QThread::msleep(1000);
+        for (const auto& [title, program] : visibleWindows())
+            if (!shown.contains(program + ": " + title))
+                shown << program + ": " + title;
+        m_wine.run("taskkill", {"/F", "/IM", "correo-veldoran.exe"});
+        QStringList expected;
+        for (const QString& title : titles)
+            expected << "correo-veldoran.exe: " + title;
+        QCOMPARE(shown, expected);
     }
 
     // A calibration stored with one installation is the next one's: the page the reinstalled
