@@ -3,6 +3,8 @@
 #include "tests/app/ProcessRun.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -12,9 +14,23 @@
 // test's cases; Windows programs run in it without Wine's own messages.
 class WinePrefix {
 public:
-    // Makes the prefix and starts its server. False when Wine cannot.
+    // Makes the prefix and starts its server. False when Wine cannot. The user's folders
+    // (Desktop, Documents, ...), which Wine links to the Linux home, become folders of the
+    // prefix's own, so that nothing a test does lands in the home.
     bool start() {
-        return m_dir.isValid() && server("-p") && run("wineboot", {"-i"}).exitCode == 0;
+        if (!m_dir.isValid() || !server("-p") || run("wineboot", {"-i"}).exitCode != 0)
+            return false;
+        QDirIterator users(driveC() + "/users", QDir::Dirs | QDir::NoDotAndDotDot);
+        while (users.hasNext()) {
+            QDirIterator folders(users.next(), QDir::AllEntries | QDir::System);
+            while (folders.hasNext()) {
+                const QFileInfo folder(folders.next());
+                if (folder.isSymLink() &&
+                    !(QFile::remove(folder.filePath()) && QDir().mkdir(folder.filePath())))
+                    return false;
+            }
+        }
+        return true;
     }
     void stop() { server("-k"); }
 

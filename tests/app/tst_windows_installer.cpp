@@ -128,6 +128,7 @@ struct Mode {
     QString folder;    // the program's folder, below drive C:
     QString root;      // the registry root of its keys
     QString startMenu; // its Start menu entry, below drive C:
+    QString desktop;   // its desktop shortcut, when asked for, below drive C:
 };
 
 } // namespace
@@ -154,14 +155,16 @@ class TestWindowsInstaller : public QObject {
         return {{"/S"},
                 "Program Files/CORREO - VELDORAN",
                 "HKLM",
-                "ProgramData/Microsoft/Windows/Start Menu/Programs/CORREO - VELDORAN.lnk"};
+                "ProgramData/Microsoft/Windows/Start Menu/Programs/CORREO - VELDORAN.lnk",
+                "users/Public/Desktop/CORREO - VELDORAN.lnk"};
     }
     Mode currentUser() const {
         return {{"/S", "/CurrentUser"},
                 userFolder("AppData/Local/Programs/CORREO - VELDORAN"),
                 "HKCU",
                 userFolder("AppData/Roaming/Microsoft/Windows/Start Menu/Programs/"
-                           "CORREO - VELDORAN.lnk")};
+                           "CORREO - VELDORAN.lnk"),
+                userFolder("Desktop/CORREO - VELDORAN.lnk")};
     }
     Mode modeNamed(const QString& name) const {
         return name == "currentUser" ? currentUser() : allUsers();
@@ -310,18 +313,24 @@ private slots:
 
     void installsAndUninstallsCleanly_data() {
         QTest::addColumn<QString>("mode");
-        QTest::newRow("para todos los usuarios") << "allUsers";
-        QTest::newRow("solo para el usuario") << "currentUser";
+        QTest::addColumn<bool>("desktop");
+        QTest::newRow("para todos los usuarios") << "allUsers" << false;
+        QTest::newRow("solo para el usuario, con acceso directo") << "currentUser" << true;
     }
     void installsAndUninstallsCleanly() {
         QFETCH(QString, mode);
-        const Mode m = modeNamed(mode);
+        QFETCH(bool, desktop);
+        Mode m = modeNamed(mode);
+        if (desktop)
+            m.options << "/ESCRITORIO";
         install(m_installer, m);
         checkInstalledFiles(m);
         // A windowed program: started from the Start menu it opens no console window.
         QCOMPARE(subsystemOf(c(m.folder) + "/correo-veldoran.exe"), 2);
         QVERIFY(QFile::exists(c(m.startMenu)));
-        QVERIFY(!QFile::exists(c(userFolder("Desktop/CORREO - VELDORAN.lnk"))));
+        QCOMPARE(QFile::exists(c(m.desktop)), desktop);
+        QVERIFY(
+            !QFile::exists(c(modeNamed(mode == "allUsers" ? "currentUser" : "allUsers").desktop)));
 
         // The entry among the installed programs.
         const QString exe = windowsPath(m.folder) + "\\correo-veldoran.exe";

@@ -146,6 +146,22 @@ void makerLogo(QPainter& p) {
     fill(p, text(Face::SansBold, "VELDORAN", cap, 0.06).translated(96, 47.5 + cap / 2), makerBlue);
 }
 
+// 164 x 314, the Windows installer's welcome and finish pages' side picture: the emblem over
+// the name, in paper on the maker's blue.
+void installerSide(QPainter& p) {
+    p.fillRect(QRectF(0, 0, 164, 314), makerBlue);
+    constexpr qreal scale = 0.5;
+    p.save();
+    p.translate(82 - 128 * scale, 96 - 128 * scale);
+    p.scale(scale, scale);
+    emblem(p, master, {paper, makerBlue, makerBlue, paper, makerBlue});
+    p.restore();
+    const qreal cap = capHeightForWidth(Face::SansBold, "VELDORAN", 124, 16, 0.06);
+    fill(p, centredOn(text(Face::SansBold, "VELDORAN", cap, 0.06), {82, 182}), paper);
+    const qreal small = capHeightForWidth(Face::SansBold, "CORREO", 80, 10, 0.1);
+    fill(p, centredOn(text(Face::SansBold, "CORREO", small, 0.1), {82, 158}), makerTint);
+}
+
 QString number(qreal x) {
     return QString::number(x, 'f', 3).remove(QRegularExpression("\\.?0+$"));
 }
@@ -205,6 +221,7 @@ const Logo table[] = {
     {"pictures/maker-logo.png", {250, 95}, makerLogo, Backdrop::Opaque},
     {"icons/app/correo-veldoran.png", {256, 256}, appIcon256, Backdrop::Clear},
     {"icons/app/correo-veldoran-48.png", {48, 48}, appIcon48, Backdrop::Clear},
+    {"installer/welcome.bmp", {164, 314}, installerSide, Backdrop::Opaque},
 };
 
 // The Windows icon, for the program, its files and its installer: the 48-pixel drawing, made for

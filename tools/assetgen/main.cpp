@@ -54,12 +54,16 @@ QList<QRgb> shades(const QColor& from, const QColor& to, int count) {
     return table;
 }
 
+// JPEG, PNG, or a 24-bit BMP (the Windows installer's pictures), by the path's extension.
 QByteArray encode(const QImage& image, const QString& path, int quality = jpegQuality) {
     const bool jpeg = path.endsWith(".jpg");
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, jpeg ? "JPG" : "PNG", jpeg ? quality : -1);
+    if (path.endsWith(".bmp"))
+        image.convertToFormat(QImage::Format_RGB888).save(&buffer, "BMP");
+    else
+        image.save(&buffer, jpeg ? "JPG" : "PNG", jpeg ? quality : -1);
     return bytes;
 }
 
@@ -139,7 +143,9 @@ int main(int argc, char** argv) {
                 paintOn(image, logo.draw);
                 ok &= store(outDir, relative, encode(image, relative));
             }
-            written << relative;
+            // The Windows installer's pictures are the installer's, not the program's.
+            if (!relative.startsWith("installer/"))
+                written << relative;
         }
     }
     for (const Background& background : backgrounds()) {

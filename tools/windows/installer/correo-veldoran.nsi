@@ -7,8 +7,10 @@
 ; (HKCU\Software\VELDORAN), word list and kept letters stay. Installing over an earlier version
 ; first runs that version's uninstaller, so no file of it is left behind.
 ;
-; Built by tools/windows-installer, which defines VERSION, BUILD, ICON, OUTFILE, and FILES and
-; UNFILES: the lists of the layout's files to install and to remove.
+; /ESCRITORIO also puts a shortcut on the desktop, for a silent installation.
+;
+; Built by tools/windows-installer, which defines VERSION, BUILD, ICON, SIDE_PICTURE, OUTFILE,
+; and FILES and UNFILES: the lists of the layout's files to install and to remove.
 
 Unicode true
 Target amd64-unicode
@@ -41,7 +43,7 @@ BrandingText "${NAME} ${VERSION}"
 !define MULTIUSER_INSTALLMODE_INSTDIR_REGISTRY_VALUENAME "InstallLocation"
 !define MULTIUSER_INSTALLMODE_DEFAULT_REGISTRY_KEY "${UNINSTALL_KEY}"
 !define MULTIUSER_INSTALLMODE_DEFAULT_REGISTRY_VALUENAME "InstallLocation"
-!define MULTIUSER_INSTALLMODEPAGE_TEXT_TOP "Elija si instala $(^NameDA) para todos los usuarios de esta computadora o solo para usted.$(^ClickNext)"
+!define MULTIUSER_INSTALLMODEPAGE_TEXT_TOP "Elija si instala $(^NameDA) para todos los usuarios de esta computadora o solo para usted. $(^ClickNext)"
 !define MULTIUSER_INSTALLMODEPAGE_TEXT_ALLUSERS "Para todos los usuarios de esta computadora"
 !define MULTIUSER_INSTALLMODEPAGE_TEXT_CURRENTUSER "Solo para mí"
 !define MULTIUSER_INIT_TEXT_ADMINREQUIRED "Para instalar ${NAME} se necesitan permisos de administrador."
@@ -52,9 +54,11 @@ BrandingText "${NAME} ${VERSION}"
 !include MUI2.nsh
 !include FileFunc.nsh
 !include LogicLib.nsh
+!include Sections.nsh
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${SIDE_PICTURE}"
 !define MUI_ABORTWARNING
 !define MUI_ABORTWARNING_TEXT "¿Desea cancelar la instalación de ${NAME}?"
 !define MUI_COMPONENTSPAGE_NODESC
@@ -83,13 +87,6 @@ VIAddVersionKey /LANG=${LANG_SPANISH} "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_SPANISH} "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_SPANISH} "LegalCopyright" "© ${PUBLISHER}"
 
-Function .onInit
-    !insertmacro MULTIUSER_INIT
-FunctionEnd
-
-Function un.onInit
-    !insertmacro MULTIUSER_UNINIT
-FunctionEnd
 
 ; Tells Explorer that file types changed, so icons and double clicks follow at once.
 !macro NotifyFileTypes
@@ -185,3 +182,18 @@ Section "Uninstall"
     !insertmacro NotifyFileTypes
     DeleteRegKey SHCTX "${UNINSTALL_KEY}"
 SectionEnd
+
+; After the sections, which it names.
+Function .onInit
+    !insertmacro MULTIUSER_INIT
+    ${GetParameters} $0
+    ClearErrors
+    ${GetOptions} $0 "/ESCRITORIO" $1
+    ${IfNot} ${Errors}
+        !insertmacro SelectSection ${SectionDesktop}
+    ${EndIf}
+FunctionEnd
+
+Function un.onInit
+    !insertmacro MULTIUSER_UNINIT
+FunctionEnd
