@@ -35,7 +35,7 @@ const QList<CommandInfo>& commandTable() {
         {"ActAsocFileType", "Asociar archivos por tipo a este programa", "Ayuda", "", -1, -1,
          "Asociar archivos por tipo a este programa", ""},
         {"ActConfigMargen", "Fija márgenes", "Archivo", "", 17, 17, "Fija &márgenes", ""},
-        {"ActSoporte", "Soporte", "Ayuda", "", 19, 19, "&Soporte", "F1"},
+        {"ActSoporte", "Soporte", "Ayuda", "", 19, 19, "&Soporte", ""},
         {"ActNovedades", "Novedades", "Ayuda", "", 18, 18, "&Novedades", ""},
         // Merges the letter on the tab shown with the rows of a data file.
         {"actionMerge", "Combinar correspondencia…", "Archivo",
@@ -44,6 +44,9 @@ const QList<CommandInfo>& commandTable() {
         // Take back and bring again the last change in the field or letter with the focus.
         {"actionUndo", "Deshacer", "Editar", "", -1, -1, "&Deshacer", "Ctrl+Z"},
         {"actionRedo", "Rehacer", "Editar", "", -1, -1, "&Rehacer", "Ctrl+Y"},
+        // The user's manual, in the program's own browser, on the key every program uses for help.
+        {"actionManual", "Manual de uso", "Ayuda",
+         "Cómo completar, imprimir y calibrar los formularios", 0, 0, "&Manual de uso", "F1"},
         // Underlines in red, as the user types, the words the Spanish dictionary lacks.
         {"actionSpelling", "Revisar ortografía", "Editar",
          "Subraya en rojo las palabras que no están en el diccionario", -1, -1,

@@ -86,6 +86,8 @@ QAction* MainActions::createMenus() {
     add(edit, "actionSpelling");
 
     QMenu* help = bar->addMenu(QStringLiteral("A&yuda"));
+    add(help, "actionManual");
+    help->addSeparator();
     add(help, "ActVerCodPostal");
     help->addSeparator();
     add(help, "ActSoporte");

@@ -5,6 +5,7 @@
 #include "app/FocusedTextCommands.h"
 #include "app/LetterFiles.h"
 #include "app/MainActions.h"
+#include "app/ManualWindow.h"
 #include "app/MergeDialog.h"
 #include "app/OutputController.h"
 #include "app/RecoveryKeeper.h"
@@ -61,6 +62,7 @@ constexpr CommandHandler kHandlers[] = {
     {"ActSoporte", &TfrmMain::ActSoporteExecute},
     {"ActNovedades", &TfrmMain::ActNovedadesExecute},
     {"actionMerge", &TfrmMain::openMergeDialog},
+    {"actionManual", &TfrmMain::showManual},
     {"actionUndo", &TfrmMain::undoInFocusedText},
     {"actionRedo", &TfrmMain::redoInFocusedText},
     // actionSpelling is a switch: its tick turns the spelling check off and on.
@@ -307,6 +309,23 @@ void TfrmMain::ActSoporteExecute() {
 
 void TfrmMain::ActNovedadesExecute() {
     shellOpen(HelpLinks::news());
+}
+
+void TfrmMain::showManual() {
+    if (!m_manual) {
+        const QString file = ManualWindow::findManual(ManualWindow::manualFolders());
+        if (file.isEmpty()) {
+            m_prompter.information(
+                QStringLiteral("Ayuda"),
+                QStringLiteral("No se encontró el manual de uso. Búsquelo en:\n") +
+                    ManualWindow::manualFolders().join(QLatin1Char('\n')));
+            return;
+        }
+        m_manual = new ManualWindow(file, this);
+    }
+    m_manual->show();
+    m_manual->raise();
+    m_manual->activateWindow();
 }
 
 void TfrmMain::ActAboutExecute() {

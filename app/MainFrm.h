@@ -30,6 +30,7 @@ class SettingsStore;
 class SpellChecker;
 class SpellingSwitch;
 class TfrmAbout;
+class ManualWindow;
 class MergeDialog;
 class TfrmConfigCarta2;
 class TfrmSelEmpresa;
@@ -100,6 +101,7 @@ public:
     TfrmAbout* about = nullptr;
     TfrmConfigCarta2* configCarta = nullptr; // built the first time "Fija márgenes" runs
     MergeDialog* mergeDialog = nullptr;      // built at the first merge
+    ManualWindow* m_manual = nullptr;        // built the first time the manual is asked for
     // The PDF export's options, as last accepted in its dialog; kept for the run.
     PdfOptions frxPDFExport1;
     bool firstime = true;
@@ -131,6 +133,9 @@ public:
     void ActExportPDFExecute();
     void ActExportPDFFondoExecute();
     void openMergeDialog();
+    // "Manual de uso" (F1): the manual in a window beside this one; where it cannot be found,
+    // says where it was looked for.
+    void showManual();
     // Filling a kind's form from its panel, then the preview or a PDF file.
     void GeneraTelegrama(bool ConFondo, bool EnPDF);
     void GeneraCartaCA(bool ConFondo, bool EnPDF);

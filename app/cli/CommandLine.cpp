@@ -169,34 +169,57 @@ StartMode startModeOf(const QStringList& arguments) {
     return StartMode::Window;
 }
 
-QString usageText() {
-    QString text = QStringLiteral("Uso: %1 [ARCHIVO.frt|ARCHIVO.frd]").arg(kProgram);
+QStringList usageLines() {
+    QStringList lines{QStringLiteral("[ARCHIVO.frt|ARCHIVO.frd]")};
     for (const FaceInfo& face : faces())
-        for (const QString& line : QString::fromUtf8(face.usage).split(QLatin1Char('\n')))
-            text += QStringLiteral("\n     ") + kProgram + QLatin1Char(' ') + line;
+        lines << QString::fromUtf8(face.usage).split(QLatin1Char('\n'));
+    return lines;
+}
+
+QList<CommandLineOption> commandLineOptions() {
+    QList<CommandLineOption> options;
+    for (const OptionInfo& option : kOptions)
+        options.append(
+            {QLatin1String(option.name),
+             option.valueName ? QString::fromUtf8(option.valueName).toUpper() : QString(),
+             QString::fromUtf8(option.description)});
+    return options;
+}
+
+QList<ExitStatusInfo> exitStatuses() {
+    return {{int(ExitCode::Done), QStringLiteral("hecho")},
+            {int(ExitCode::Failed), QStringLiteral("error (el motivo, en la salida de errores)")},
+            {int(ExitCode::Usage), QStringLiteral("línea de órdenes incorrecta")},
+            {int(ExitCode::WouldBeCut),
+             QStringLiteral("un texto no entra en su recuadro: no se escribió ni imprimió nada "
+                            "(la lista, en la salida de errores)")}};
+}
+
+QString usageText() {
+    const QStringList lines = usageLines();
+    QString text = QStringLiteral("Uso: %1 %2").arg(kProgram, lines.first());
+    for (const QString& line : lines.mid(1))
+        text += QStringLiteral("\n     ") + kProgram + QLatin1Char(' ') + line;
     text += QStringLiteral("\n\nSin opciones abre la ventana, con el documento nombrado si lo "
                            "hay. Las opciones valen solo como primer argumento.\n\nOpciones:");
-    for (const OptionInfo& option : kOptions) {
-        QString name = QStringLiteral("--") + QLatin1String(option.name);
-        if (option.valueName)
-            name += QLatin1Char(' ') + QString::fromUtf8(option.valueName).toUpper();
-        text += QStringLiteral("\n  %1 %2")
-                    .arg(name.leftJustified(28), QString::fromUtf8(option.description));
+    for (const CommandLineOption& option : commandLineOptions()) {
+        QString name = QStringLiteral("--") + option.name;
+        if (!option.valueName.isEmpty())
+            name += QLatin1Char(' ') + option.valueName;
+        text += QStringLiteral("\n  %1 %2").arg(name.leftJustified(28), option.description);
     }
-    text += QStringLiteral("\n\nEstado de salida:\n"
-                           "  0  hecho\n"
-                           "  1  error (el motivo, en la salida de errores)\n"
-                           "  2  línea de órdenes incorrecta\n"
-                           "  3  un texto no entra en su recuadro: no se escribió ni imprimió "
-                           "nada (la lista, en la salida de errores)\n");
+    text += QStringLiteral("\n\nEstado de salida:\n");
+    for (const ExitStatusInfo& status : exitStatuses())
+        text += QStringLiteral("  %1  %2\n").arg(status.code).arg(status.meaning);
     return text;
 }
 
 QString versionText() {
     QString text;
-    quint16 major, minor, release, build;
+    quint16 major = 0, minor = 0, release = 0, build = 0;
     LeeVersionArchivo(programFileVersion(), text, major, minor, release, build);
-    return kApplicationTitle + QLatin1Char(' ') + text;
+    return kApplicationTitle +
+           QStringLiteral(" %1.%2.%3.%4").arg(major).arg(minor).arg(release).arg(build);
 }
 
 Invocation::Invocation(StartMode mode, const QStringList& arguments) {

@@ -32,7 +32,23 @@ enum class ExitCode : int {
 // without its name, the face's option first. Returns the exit status.
 int runCommandLine(StartMode mode, const QStringList& arguments);
 
+// The command line as data, for --help and the manual page: each usage line (after the
+// program's name), each option and each exit status, in Spanish.
+struct CommandLineOption {
+    QString name;      // without the leading "--"
+    QString valueName; // empty for a switch
+    QString description;
+};
+struct ExitStatusInfo {
+    int code;
+    QString meaning;
+};
+QStringList usageLines();
+QList<CommandLineOption> commandLineOptions();
+QList<ExitStatusInfo> exitStatuses();
+
 // What --help prints: every face, every option and the exit statuses, in Spanish.
 QString usageText();
-// What --version prints: the program's name and the version the about box shows.
+// What --version prints: the program's name and its version as its packages carry it,
+// major.minor.release.build (the about box shows "major.minor (B release.build)").
 QString versionText();

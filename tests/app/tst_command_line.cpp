@@ -77,20 +77,21 @@ private slots:
         QVERIFY(help.contains("telegrama, ca, oca o andreani"));
     }
 
-    // --version prints the version the about box shows.
+    // --version prints the version as the packages carry it, major.minor.release.build: the
+    // four numbers the about box shows as "major.minor (B release.build)".
     void versionIsTheAboutBoxs() {
         QTemporaryDir config;
         const Run run = runProgram({"--version"}, config.path());
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.err, QByteArray());
+        const QRegularExpressionMatch printed =
+            QRegularExpression("^CORREO - VELDORAN (\\d+)\\.(\\d+)\\.(\\d+)\\.(\\d+)\n$")
+                .match(QString::fromUtf8(run.out));
+        QVERIFY2(printed.hasMatch(), run.out.constData());
         TfrmAbout about;
-        const QString shown = about.LblVer->text();
-        QVERIFY(shown.startsWith("Versión:"));
-        QCOMPARE(QString::fromUtf8(run.out),
-                 "CORREO - VELDORAN " + shown.mid(QString("Versión:").size()) + "\n");
-        QVERIFY(QRegularExpression("^CORREO - VELDORAN \\d+\\.\\d+ \\(B \\d+\\.\\d+\\)\n$")
-                    .match(QString::fromUtf8(run.out))
-                    .hasMatch());
+        QCOMPARE(about.LblVer->text(), QString("Versión:%1.%2 (B %3.%4)")
+                                           .arg(printed.captured(1), printed.captured(2),
+                                                printed.captured(3), printed.captured(4)));
     }
 
     // A wrong command line after any face: the message, the face's usage, status 2, nothing

@@ -133,8 +133,8 @@ private slots:
                 "&Formulario: &Telegrama Ley 23.789, &Carta Documento C. Argentino, "
                 "Carta Documento (&OCA), Carta Documento &Andreani",
                 "&Editar: &Deshacer, &Rehacer, —, &Copiar, Cor&tar, &Pegar, —, Revisar &ortografía",
-                "A&yuda: &Verificar Código Postal ( Link a un web ), —, &Soporte, "
-                "&Novedades, Copia &Reg, &Acerca de ...",
+                "A&yuda: &Manual de uso, —, &Verificar Código Postal ( Link a un web ), —, "
+                "&Soporte, &Novedades, Copia &Reg, &Acerca de ...",
             }));
         // Every menu's access keys are its own: no two entries share one.
         const auto accessKey = [](const QString& text) {
@@ -257,7 +257,12 @@ private slots:
         QTest::newRow("ActSoporte") << "ActSoporte"
                                     << "Soporte"
                                     << "Ayuda"
-                                    << "" << true << "F1";
+                                    << "" << true << "";
+        QTest::newRow("actionManual")
+            << "actionManual"
+            << "Manual de uso"
+            << "Ayuda"
+            << "Cómo completar, imprimir y calibrar los formularios" << true << "F1";
         QTest::newRow("ActNovedades") << "ActNovedades"
                                       << "Novedades"
                                       << "Ayuda"

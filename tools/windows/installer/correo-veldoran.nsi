@@ -9,7 +9,7 @@
 ;
 ; /ESCRITORIO also puts a shortcut on the desktop, for a silent installation.
 ;
-; Built by tools/windows-installer, which defines VERSION, BUILD, ICON, SIDE_PICTURE, OUTFILE,
+; Built by tools/windows-installer, which defines VERSION (major.minor.release.build), ICON, SIDE_PICTURE, OUTFILE,
 ; and FILES and UNFILES: the lists of the layout's files to install and to remove.
 
 Unicode true
@@ -78,8 +78,8 @@ BrandingText "${NAME} ${VERSION}"
 
 !insertmacro MUI_LANGUAGE "Spanish"
 
-VIProductVersion "${VERSION}.${BUILD}"
-VIFileVersion "${VERSION}.${BUILD}"
+VIProductVersion "${VERSION}"
+VIFileVersion "${VERSION}"
 VIAddVersionKey /LANG=${LANG_SPANISH} "ProductName" "${NAME}"
 VIAddVersionKey /LANG=${LANG_SPANISH} "CompanyName" "${PUBLISHER}"
 VIAddVersionKey /LANG=${LANG_SPANISH} "FileDescription" "Instalador de ${NAME}"
