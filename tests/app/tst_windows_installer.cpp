@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QThread>
 #include <QtEndian>
+#include <functional>
 #include <memory>
 #include <poppler-qt6.h>
 
@@ -122,6 +123,18 @@ QList<QPair<QString, QString>> visibleWindows() {
     return windows;
 }
 
+// Asks `done` every half second until it answers true, for at most a minute.
+bool waitFor(const std::function<bool()>& done) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > 60000)
+            return false;
+        QThread::msleep(500);
+    }
+    return true;
+}
+
 // Where an installation goes, by mode, as typed from Windows' own layout.
 struct Mode {
     QStringList options;
@@ -187,12 +200,8 @@ class TestWindowsInstaller : public QObject {
             splitCommand(value(mode, kUninstallKey, "QuietUninstallString"));
         QVERIFY2(command.size() > 1, qPrintable(command.join(' ')));
         QCOMPARE(m_wine.run(command[0], command.mid(1)).exitCode, 0);
-        QElapsedTimer timer;
-        timer.start();
-        while (m_wine.hasKey(mode.root + '\\' + kUninstallKey)) {
-            QVERIFY2(timer.elapsed() < 120000, "the uninstaller did not finish");
-            QThread::msleep(500);
-        }
+        QVERIFY2(waitFor([&] { return !m_wine.hasKey(mode.root + '\\' + kUninstallKey); }),
+                 "the uninstaller did not finish");
     }
 
     // The program installed in `mode` exports `letter` as a PDF: the words of the letter are on
@@ -405,27 +414,29 @@ private slots:
                           bytesOf(saveCarta(m_scratch.filePath("despido.frd")))));
         QVERIFY(writeFile(c("cartas/renuncia.frt"),
                           bytesOf(saveTelegrama(m_scratch.filePath("renuncia.frt")))));
-        // As Explorer opens a shortcut or a file: through the shell and its file types.
-        QCOMPARE(m_wine.run("start", {open}).exitCode, 0);
-        QStringList shown;
-        QElapsedTimer timer;
-        timer.start();
-        do {
-            QThread::msleep(500);
-            shown.clear();
-            for (const auto& [title, program] : visibleWindows())
-                shown << program + ": " + title;
-            shown.sort();
-        } while (shown.size() < titles.size() && timer.elapsed() < 60000);
-        QThread::msleep(1000);
-        for (const auto& [title, program] : visibleWindows())
-            if (!shown.contains(program + ": " + title))
-                shown << program + ": " + title;
-        m_wine.run("taskkill", {"/F", "/IM", "correo-veldoran.exe"});
         QStringList expected;
         for (const QString& title : titles)
             expected << "correo-veldoran.exe: " + title;
-        QCOMPARE(shown, expected);
+        expected.sort();
+        // The windows on the display, once those of an earlier start are gone.
+        const auto windowsShown = [] {
+            QStringList shown;
+            for (const auto& [title, program] : visibleWindows())
+                shown << program + ": " + title;
+            shown.sort();
+            return shown;
+        };
+        QVERIFY(waitFor([&] { return windowsShown().isEmpty(); }));
+        // As Explorer opens a shortcut or a file: through the shell and its file types.
+        QCOMPARE(m_wine.run("start", {open}).exitCode, 0);
+        waitFor([&] { return windowsShown() == expected; });
+        // Another window (a console) would show with the program's own; a moment later the
+        // same windows are there, and only they.
+        QThread::msleep(1000);
+        const QStringList shown = windowsShown();
+        m_wine.run("taskkill", {"/F", "/IM", "correo-veldoran.exe"});
+        QVERIFY(waitFor([&] { return windowsShown().isEmpty(); }));
+        QVERIFY2(shown == expected, qPrintable(shown.join("; ")));
     }
 
     // A calibration stored with one installation is the next one's: the page the reinstalled

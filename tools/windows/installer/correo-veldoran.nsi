@@ -9,7 +9,7 @@
 ;
 ; /ESCRITORIO also puts a shortcut on the desktop, for a silent installation.
 ;
-; Built by tools/windows-installer, which defines VERSION (major.minor.release.build), ICON, SIDE_PICTURE, OUTFILE,
+; Built by tools/windows-installer, which defines VERSION (major.minor.release.build), LICENCE, ICON, SIDE_PICTURE, OUTFILE,
 ; and FILES and UNFILES: the lists of the layout's files to install and to remove.
 
 Unicode true
@@ -65,6 +65,8 @@ BrandingText "${NAME} ${VERSION}"
 
 !define MUI_WELCOMEPAGE_TEXT "Este asistente instalará ${NAME} ${VERSION} en su computadora: el programa para redactar e imprimir telegramas Ley 23.789 y cartas documento.$\r$\n$\r$\nSi ya tiene una versión instalada, se reemplaza; sus cartas, la calibración de los formularios y su diccionario se conservan.$\r$\n$\r$\n$_CLICK"
 !insertmacro MUI_PAGE_WELCOME
+!define MUI_LICENSEPAGE_TEXT_TOP "Lea los términos de uso del programa."
+!insertmacro MUI_PAGE_LICENSE "${LICENCE}"
 !insertmacro MULTIUSER_PAGE_INSTALLMODE
 !insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_DIRECTORY
