@@ -43,6 +43,12 @@ QString synopsisLine(const QString& line) {
 QString manPage(const QString& version, const QString& date) {
     QString page;
     const auto line = [&page](const QString& text) { page += text + QLatin1Char('\n'); };
+    // An entry of a list: its term (already marked up), then what it means.
+    const auto item = [&line](const QString& term, const QString& meaning) {
+        line(QStringLiteral(".TP"));
+        line(term);
+        line(meaning);
+    };
     line(QStringLiteral(".TH CORREO\\-VELDORAN 1 \"%1\" \"correo\\-veldoran %2\" "
                         "\"Manual de usuario\"")
              .arg(date, escaped(version)));
@@ -74,20 +80,15 @@ QString manPage(const QString& version, const QString& date) {
 
     line(QStringLiteral(".SH OPCIONES"));
     for (const CommandLineOption& option : commandLineOptions()) {
-        line(QStringLiteral(".TP"));
         QString term = QStringLiteral("\\fB\\-\\-") + escaped(option.name) + QStringLiteral("\\fR");
         if (!option.valueName.isEmpty())
             term += QStringLiteral(" \\fI") + escaped(option.valueName) + QStringLiteral("\\fR");
-        line(term);
-        line(escaped(option.description));
+        item(term, escaped(option.description));
     }
 
     line(QStringLiteral(".SH ESTADO DE SALIDA"));
-    for (const ExitStatusInfo& status : exitStatuses()) {
-        line(QStringLiteral(".TP"));
-        line(QStringLiteral("\\fB%1\\fR").arg(status.code));
-        line(escaped(status.meaning));
-    }
+    for (const ExitStatusInfo& status : exitStatuses())
+        item(QStringLiteral("\\fB%1\\fR").arg(status.code), escaped(status.meaning));
 
     line(QStringLiteral(".SH ARCHIVOS"));
     const QList<QPair<QString, QString>> files = {
@@ -102,15 +103,11 @@ QString manPage(const QString& version, const QString& date) {
         {QStringLiteral("/usr/share/doc/correo-veldoran/manual/index.html"),
          QStringLiteral("El manual de uso, que abre \\fBF1\\fR en la ventana.")},
     };
-    for (const auto& [path, meaning] : files) {
-        line(QStringLiteral(".TP"));
-        line(QStringLiteral("\\fI") + escaped(path) + QStringLiteral("\\fR"));
-        line(meaning);
-    }
+    for (const auto& [path, meaning] : files)
+        item(QStringLiteral("\\fI") + escaped(path) + QStringLiteral("\\fR"), meaning);
     line(QStringLiteral(".SH ENTORNO"));
-    line(QStringLiteral(".TP"));
-    line(QStringLiteral("\\fBXDG_CONFIG_HOME\\fR, \\fBXDG_DATA_HOME\\fR"));
-    line(QStringLiteral("Reemplazan \\fI~/.config\\fR y \\fI~/.local/share\\fR."));
+    item(QStringLiteral("\\fBXDG_CONFIG_HOME\\fR, \\fBXDG_DATA_HOME\\fR"),
+         QStringLiteral("Reemplazan \\fI~/.config\\fR y \\fI~/.local/share\\fR."));
 
     line(QStringLiteral(".SH EJEMPLOS"));
     const QList<QPair<QString, QString>> examples = {

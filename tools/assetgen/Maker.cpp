@@ -78,6 +78,8 @@ struct Colours {
 
 const Colours iconColours{makerBlue, paper, makerTint, makerBlue, paper};
 const Colours logoColours{makerBlue, paper, paper, makerBlue, paper};
+// In paper on the maker's blue.
+const Colours reversedColours{paper, makerBlue, makerBlue, paper, makerBlue};
 
 QPainterPath stroked(const QPainterPath& path, qreal width) {
     QPainterPathStroker stroker;
@@ -131,17 +133,22 @@ void appIcon48(QPainter& p) {
     emblem(p, small, iconColours);
 }
 
+// The master emblem drawn `scale` times its size, its point `anchor` (on the master grid) at
+// `at`.
+void scaledEmblem(QPainter& p, QPointF anchor, QPointF at, qreal scale, const Colours& c) {
+    p.save();
+    p.translate(at - anchor * scale);
+    p.scale(scale, scale);
+    emblem(p, master, c);
+    p.restore();
+}
+
 // 250 x 95: the emblem at the left, the name at the right, on white.
 void makerLogo(QPainter& p) {
     p.fillRect(QRectF(0, 0, 250, 95), paper);
     // The emblem, a third of its master size, 8 pixels from the left edge (its ink starts at
     // x = 18 on the master grid).
-    constexpr qreal scale = 0.34;
-    p.save();
-    p.translate(8 - 18 * scale, 47.5 - 128 * scale);
-    p.scale(scale, scale);
-    emblem(p, master, logoColours);
-    p.restore();
+    scaledEmblem(p, {18, 128}, {8, 47.5}, 0.34, logoColours);
     const qreal cap = capHeightForWidth(Face::SansBold, "VELDORAN", 146, 26, 0.06);
     fill(p, text(Face::SansBold, "VELDORAN", cap, 0.06).translated(96, 47.5 + cap / 2), makerBlue);
 }
@@ -150,12 +157,7 @@ void makerLogo(QPainter& p) {
 // the name, in paper on the maker's blue.
 void installerSide(QPainter& p) {
     p.fillRect(QRectF(0, 0, 164, 314), makerBlue);
-    constexpr qreal scale = 0.5;
-    p.save();
-    p.translate(82 - 128 * scale, 96 - 128 * scale);
-    p.scale(scale, scale);
-    emblem(p, master, {paper, makerBlue, makerBlue, paper, makerBlue});
-    p.restore();
+    scaledEmblem(p, {128, 128}, {82, 96}, 0.5, reversedColours);
     const qreal cap = capHeightForWidth(Face::SansBold, "VELDORAN", 124, 16, 0.06);
     fill(p, centredOn(text(Face::SansBold, "VELDORAN", cap, 0.06), {82, 182}), paper);
     const qreal small = capHeightForWidth(Face::SansBold, "CORREO", 80, 10, 0.1);
