@@ -1,8 +1,7 @@
 #include "documents/Document.h"
 
-#include "documents/Fonts.h"
-
 #include "documents/AppError.h"
+#include "documents/Fonts.h"
 
 #include <QRegularExpression>
 #include <QTextOption>

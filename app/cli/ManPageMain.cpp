@@ -1,7 +1,9 @@
-// correo-veldoran-manpage VERSION DATE FILE: writes the manual page to FILE. Run by the build.
+// correo-veldoran-manpage VERSION DATE FILE: writes the manual page to FILE through the safe
+// write. Run by the build.
 #include "app/cli/ManPage.h"
+#include "documents/AppError.h"
+#include "documents/SafeWrite.h"
 
-#include <QFile>
 #include <cstdio>
 
 int main(int argc, char** argv) {
@@ -9,11 +11,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: correo-veldoran-manpage VERSION DATE FILE\n");
         return 2;
     }
-    QFile file(QString::fromLocal8Bit(argv[3]));
-    const QByteArray page =
-        manPage(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2])).toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(page) != page.size() || !file.flush()) {
-        std::fprintf(stderr, "correo-veldoran-manpage: cannot write %s\n", argv[3]);
+    try {
+        SafeWrite::writeFile(
+            QString::fromLocal8Bit(argv[3]),
+            manPage(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2])).toUtf8());
+    } catch (const AppError& e) {
+        std::fprintf(stderr, "correo-veldoran-manpage: %s\n", qPrintable(e.message()));
         return 1;
     }
     return 0;

@@ -12,10 +12,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -102,6 +104,28 @@ private slots:
         QTRY_COMPARE(desktopTitle(main.get()), QString("VELDORAN - CORREO Telegrama 23.789"));
         main->command("ActTelegrama")->trigger();
         QTRY_COMPARE(desktopTitle(main.get()), QString("VELDORAN - CORREO Bienvenido"));
+    }
+
+    // F1 opens the manual beside the main window, under its own title, whole on the screen.
+    void manualOpensOnF1WithinTheScreen() {
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main.get()));
+        QTest::keyClick(main.get(), Qt::Key_F1);
+        auto* manual = main->findChild<QDialog*>("ManualWindow");
+        QVERIFY(manual);
+        QVERIFY(QTest::qWaitForWindowExposed(manual));
+        QTRY_COMPARE(desktopTitle(manual), QString("Manual de uso"));
+        const QSize size = desktopSize(manual);
+        const QSize screen = manual->screen()->availableGeometry().size();
+        QVERIFY2(size.width() >= 600 && size.width() <= screen.width() && size.height() >= 400 &&
+                     size.height() <= screen.height(),
+                 qPrintable(QString("%1x%2 on %3x%4")
+                                .arg(size.width())
+                                .arg(size.height())
+                                .arg(screen.width())
+                                .arg(screen.height())));
+        QVERIFY(!manual->isModal());
+        manual->close();
     }
 
     void mainWindowOpensAt877By418BelowTheMenuBar() {

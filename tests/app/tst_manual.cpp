@@ -7,6 +7,7 @@
 #include "app/ManualWindow.h"
 #include "app/ShellOpen.h"
 #include "tests/app/ProgramWindow.h"
+#include "tests/support/FileBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +16,9 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTextBrowser>
+#include <sys/stat.h>
 
 namespace {
 
@@ -24,8 +27,7 @@ QString manualFolder() {
 }
 
 QString manualText() {
-    QFile file(manualFolder() + "/index.html");
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    return QString::fromUtf8(readAll(manualFolder() + "/index.html"));
 }
 
 QStringList captured(const QString& text, const QString& pattern) {
@@ -135,6 +137,36 @@ private slots:
         setShellOpenObserver({});
         QCOMPARE(opened, QStringList{"https://www.veldoran.com.ar/soporte"});
         QCOMPARE(browser->source(), before);
+    }
+
+    // The manual's files are read as the program reads every file: a pipe where a picture
+    // should be is refused (it would block the window until something wrote into it), and the
+    // rest of the manual shows.
+    void aPipeInTheManualNeverBlocksIt() {
+        QTemporaryDir copy;
+        for (const QString& name :
+             QStringList{"index.html"} + captured(manualText(), "src=\"([^\"]+)\"")) {
+            QVERIFY(QDir().mkpath(QFileInfo(copy.filePath(name)).path()));
+            QVERIFY(QFile::copy(manualFolder() + '/' + name, copy.filePath(name)));
+        }
+        const QString pipe = copy.filePath("img/TfrmSelEmpresa.png");
+        QVERIFY(QFile::remove(pipe));
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        const QByteArray folder = qgetenv("CORREO_MANUAL_DIR");
+        qputenv("CORREO_MANUAL_DIR", copy.path().toLocal8Bit());
+        Program program;
+        program.start();
+        ManualWindow* manual = openManual(program);
+        qputenv("CORREO_MANUAL_DIR", folder);
+        QVERIFY(manual && QTest::qWaitForWindowExposed(manual));
+        auto* browser = manual->findChild<QTextBrowser*>("manualBrowser");
+        QVERIFY(browser->toPlainText().contains("Avisos y qué significan"));
+        QVERIFY(browser->loadResource(QTextDocument::ImageResource, QUrl("img/TfrmSelEmpresa.png"))
+                    .isNull());
+        QVERIFY(
+            !browser
+                 ->loadResource(QTextDocument::ImageResource, QUrl("img/TfrmMain-Bienvenido.png"))
+                 .isNull());
     }
 
     void aMissingManualSaysWhereItWasLooked() {

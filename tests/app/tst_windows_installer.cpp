@@ -11,6 +11,7 @@
 #include "tests/app/ProcessRun.h"
 #include "tests/app/SavedDocuments.h"
 #include "tests/app/WinePrefix.h"
+#include "tests/support/FileBytes.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -51,11 +52,6 @@ qint64 bytesBelow(const QString& folder) {
     return total;
 }
 
-QByteArray bytesOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 bool writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     return QDir().mkpath(QFileInfo(path).path()) && file.open(QIODevice::WriteOnly) &&
@@ -92,7 +88,7 @@ QStringList splitCommand(const QString& command) {
 // The subsystem a Windows program's header names: 2 for a windowed program, 3 for one that
 // needs a console; 0 when `path` is no Windows program.
 int subsystemOf(const QString& path) {
-    const QByteArray exe = bytesOf(path);
+    const QByteArray exe = readAll(path);
     if (exe.size() < 0x40 || !exe.startsWith("MZ"))
         return 0;
     const quint32 header = qFromLittleEndian<quint32>(exe.constData() + 0x3c);
@@ -214,7 +210,7 @@ class TestWindowsInstaller : public QObject {
     }
 
     // What the user keeps, stored before an uninstall: a calibration, a word list, a kept
-    // letter and a letter in their documents.
+    // letter and a letter of theirs on drive C:.
     void storeUsersData(const Mode& mode) {
         QVERIFY(writeFile(m_scratch.filePath("posiciones.json"),
                           R"({"ca": {"RemitenteT": {"left_cm": 6.25, "top_cm": 9.5}}})"));
@@ -227,20 +223,20 @@ class TestWindowsInstaller : public QObject {
         QVERIFY(writeFile(c(userFolder("AppData/Roaming/VELDORAN/diccionario-personal.dic")),
                           "VELDORAN\nintimación\n"));
         QVERIFY(writeFile(c(userFolder("AppData/Local/VELDORAN/recuperacion/carta.frd")),
-                          bytesOf(saveCarta(m_scratch.filePath("guardada.frd")))));
-        QVERIFY(writeFile(c("cartas/despido.frd"), bytesOf(m_scratch.filePath("guardada.frd"))));
+                          readAll(saveCarta(m_scratch.filePath("guardada.frd")))));
+        QVERIFY(writeFile(c("cartas/despido.frd"), readAll(m_scratch.filePath("guardada.frd"))));
     }
     void checkUsersDataKept() {
         const WinePrefix::RegistryValue left =
             m_wine.registryValue(kCalibrationKey, "RemitenteT_izq");
         QCOMPARE(left.type, QString("REG_BINARY"));
         QCOMPARE(left.data, m_storedCalibration);
-        QCOMPARE(bytesOf(c(userFolder("AppData/Roaming/VELDORAN/diccionario-personal.dic"))),
+        QCOMPARE(readAll(c(userFolder("AppData/Roaming/VELDORAN/diccionario-personal.dic"))),
                  QByteArray("VELDORAN\nintimación\n"));
-        const QByteArray letter = bytesOf(m_scratch.filePath("guardada.frd"));
+        const QByteArray letter = readAll(m_scratch.filePath("guardada.frd"));
         QVERIFY(!letter.isEmpty());
-        QCOMPARE(bytesOf(c(userFolder("AppData/Local/VELDORAN/recuperacion/carta.frd"))), letter);
-        QCOMPARE(bytesOf(c("cartas/despido.frd")), letter);
+        QCOMPARE(readAll(c(userFolder("AppData/Local/VELDORAN/recuperacion/carta.frd"))), letter);
+        QCOMPARE(readAll(c("cartas/despido.frd")), letter);
     }
 
     // Nothing of the program is left on drive C: or in the registry but the user's own: their
@@ -262,9 +258,9 @@ class TestWindowsInstaller : public QObject {
 
         const QString exported = m_scratch.filePath("registro.reg");
         QCOMPARE(m_wine.run("regedit", {"/E", WinePrefix::onWine(exported)}).exitCode, 0);
-        const QString registry =
-            QString::fromUtf16(reinterpret_cast<const char16_t*>(bytesOf(exported).constData()),
-                               bytesOf(exported).size() / 2);
+        const QByteArray utf16 = readAll(exported);
+        const QString registry = QString::fromUtf16(
+            reinterpret_cast<const char16_t*>(utf16.constData()), utf16.size() / 2);
         QVERIFY(registry.size() > 100000);
         QString key;
         for (const QString& line : registry.split('\n')) {
@@ -411,9 +407,9 @@ private slots:
         const Mode m = allUsers();
         install(m_installer, m);
         QVERIFY(writeFile(c("cartas/despido.frd"),
-                          bytesOf(saveCarta(m_scratch.filePath("despido.frd")))));
+                          readAll(saveCarta(m_scratch.filePath("despido.frd")))));
         QVERIFY(writeFile(c("cartas/renuncia.frt"),
-                          bytesOf(saveTelegrama(m_scratch.filePath("renuncia.frt")))));
+                          readAll(saveTelegrama(m_scratch.filePath("renuncia.frt")))));
         QStringList expected;
         for (const QString& title : titles)
             expected << "correo-veldoran.exe: " + title;
